@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The game's debug log: one line per call, to debug.log in the data folder and,
+// when echo is on (headless), to standard output. Safe to call from any thread.
+class Debug {
+public:
+    static void Log(std::string_view line);
+
+    static void OpenFile(const std::filesystem::path& file);  // appends
+    static void SetEcho(bool toStdout);
+
+    // Tests: keep every line in memory from now on.
+    static void StartCapture();
+    static std::vector<std::string> Captured();
+    static void ClearCaptured();
+
+    // Closes the file, stops echo and capture.
+    static void Reset();
+};
