@@ -12,6 +12,7 @@ struct LogState {
     bool echo = false;
     bool capture = false;
     std::vector<std::string> lines;
+    std::vector<std::string> warnings;
 };
 
 LogState& State() {
@@ -43,6 +44,20 @@ void Debug::Log(std::string_view line) {
     if (s.capture) s.lines.emplace_back(line);
 }
 
+void Debug::Warn(std::string_view line) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    if (s.warnings.size() < 1000) s.warnings.emplace_back(line);
+}
+
+std::vector<std::string> Debug::Warnings() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.warnings;
+}
+
 void Debug::OpenFile(const std::filesystem::path& file) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
@@ -72,6 +87,7 @@ void Debug::ClearCaptured() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.lines.clear();
+    s.warnings.clear();
 }
 
 void Debug::Reset() {
@@ -81,4 +97,5 @@ void Debug::Reset() {
     s.echo = false;
     s.capture = false;
     s.lines.clear();
+    s.warnings.clear();
 }

@@ -7,11 +7,16 @@
 // The game's debug log: one line per call, to debug.log in the data folder and,
 // when echo is on (headless), to standard output. Safe to call from any thread.
 class Debug {
-public:
+  public:
     static void Log(std::string_view line);
 
     static void OpenFile(const std::filesystem::path& file);  // appends
     static void SetEcho(bool toStdout);
+
+    // Problems the engine reports about itself (a bad call, an unknown scene):
+    // standard error, never the game's log. Tests can read them back.
+    static void Warn(std::string_view line);
+    static std::vector<std::string> Warnings();
 
     // Tests: keep every line in memory from now on.
     static void StartCapture();

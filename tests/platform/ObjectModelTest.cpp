@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+std::vector<std::string> hooks;
+
+// Records "object:hook" for every hook it sees.
+class Probe : public Component {
+  public:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        if (logUpdates) Note("Update");
+    }
+    void LateUpdate() override {
+        if (logUpdates) Note("LateUpdate");
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    bool logUpdates = true;
+
+  private:
+    void Note(const char* hook) {
+        hooks.push_back((gameObject() ? gameObject()->name : std::string("?")) + ":" + hook);
+    }
+};
+
+class ObjectModel : public WorldFixture {
+  protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        hooks.clear();
+    }
+    std::vector<std::string> TakeHooks() { return std::exchange(hooks, {}); }
+};
+
+TEST_F(ObjectModel, LifecycleRunsInOrderAcrossTwoFrames) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Probe>();
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    Step();
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate"}));
+    Step();
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"a:Update", "a:LateUpdate"}));
+    GameObject::Destroy(a);
+    EXPECT_TRUE(TakeHooks().empty());  // only at the end of the frame
+    Step();
+    EXPECT_EQ(TakeHooks(),
+              (std::vector<std::string>{"a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(ObjectModel, HidingCascadesDownAndShowingRestoresOnlyWhatWasShown) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", root);
+    GameObject* hidden = GameObject::Create("hidden", child);
+    hidden->SetActive(false);
+    for (GameObject* o : {root, child, hidden}) o->AddComponent<Probe>()->logUpdates = false;
+    Step();
+    TakeHooks();
+
+    root->SetActive(false);
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"root:OnDisable", "child:OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+
+    root->SetActive(true);
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"root:OnEnable", "child:OnEnable"}));
+    EXPECT_FALSE(hidden->activeInHierarchy());
+
+    hidden->SetActive(true);  // first time active: Awake, then OnEnable; Start next frame
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"hidden:Awake", "hidden:OnEnable"}));
+    Step();
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"hidden:Start"}));
+}
+
+TEST_F(ObjectModel, DisabledComponentSkipsUpdateAndStartWaitsForEnable) {
+    GameObject* a = GameObject::Create("a");
+    Probe* p = a->AddComponent<Probe>();
+    p->SetEnabled(false);
+    TakeHooks();
+    Step();
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{}));  // queued Start skipped while disabled
+    p->SetEnabled(true);
+    Step();
+    EXPECT_EQ(TakeHooks(),
+              (std::vector<std::string>{"a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+// Destroying or adding during Update: the removed one is skipped at once, the
+// added one starts next frame.
+class Spawner : public Component {
+  public:
+    Ref<GameObject> victim;
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        GameObject::Destroy(victim.Get());
+        GameObject::Create("late")->AddComponent<Probe>();
+    }
+};
+
+TEST_F(ObjectModel, ChangesDuringUpdateFollowTheSnapshotRules) {
+    GameObject* s = GameObject::Create("s");
+    GameObject* v = GameObject::Create("v");
+    s->AddComponent<Spawner>()->victim = v;
+    v->AddComponent<Probe>();
+    Step();
+    auto h = TakeHooks();
+    // v still updates this frame (destroy is queued), "late" only wakes.
+    EXPECT_EQ(h, (std::vector<std::string>{"v:Awake", "v:OnEnable", "v:Start", "late:Awake",
+                                           "late:OnEnable", "v:Update", "v:LateUpdate",
+                                           "v:OnDisable", "v:OnDestroy"}));
+    Step();
+    EXPECT_EQ(TakeHooks(),
+              (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+    EXPECT_EQ(GameObject::Find("v"), nullptr);
+}
+
+TEST_F(ObjectModel, RefReadsEmptyAfterDestroyAndDestroyTwiceIsHarmless) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* child = GameObject::Create("child", a);
+    Ref<GameObject> ra = a;
+    Ref<GameObject> rc = child;
+    Ref<Probe> rp = child->AddComponent<Probe>();
+    GameObject::Destroy(a);
+    GameObject::Destroy(a);
+    EXPECT_TRUE(ra);  // still there until the end of the frame
+    Step();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rc);
+    EXPECT_FALSE(rp);
+    EXPECT_THROW(rp->logUpdates = false, std::logic_error);
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "child:OnDestroy"), 1);
+}
+
+TEST_F(ObjectModel, DelayedDestroyUsesScaledTime) {
+    GameObject* a = GameObject::Create("a");
+    Ref<GameObject> ra = a;
+    GameObject::Destroy(a, 0.5f);
+    RunFor(0.45);
+    EXPECT_TRUE(ra);
+    Time::timeScale = 0;
+    RunFor(2);
+    EXPECT_TRUE(ra);
+    Time::timeScale = 1;
+    RunFor(0.05);
+    EXPECT_FALSE(ra);
+}
+
+TEST_F(ObjectModel, ParentingKeepsOrResetsWorldPlacement) {
+    GameObject* p = GameObject::Create("p");
+    p->transform.localPosition = {10, 0, 0};
+    p->transform.SetEulerAngles({0, 90, 0});
+    p->transform.localScale = glm::vec3(2);
+    GameObject* a = GameObject::Create("a");
+    a->transform.localPosition = {1, 2, 3};
+
+    a->SetParent(p, true);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a->transform.Position(), glm::vec3(1, 2, 3), 1e-4f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a->transform.LossyScale(), glm::vec3(1), 1e-4f)));
+
+    GameObject* b = GameObject::Create("b");
+    b->transform.localPosition = {0, 0, 1};
+    b->SetParent(p, false);  // local values kept: one unit forward of p, scaled by 2
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform.Position(), glm::vec3(12, 0, 0), 1e-4f)));
+    EXPECT_EQ(p->GetChild(1), b);
+    EXPECT_EQ(p->GetChild(2), nullptr);
+
+    p->SetParent(b);  // a cycle: refused, nothing changes
+    EXPECT_EQ(p->parent(), nullptr);
+    EXPECT_EQ(GameObject::Find("p/b"), b);
+}
+
+TEST_F(ObjectModel, TransformsFollowYUpZForward) {
+    GameObject* a = GameObject::Create("a");
+    a->transform.SetEulerAngles({0, 90, 0});
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a->transform.Forward(), glm::vec3(1, 0, 0), 1e-5f)));
+    a->transform.SetEulerAngles({30, 200, 10});
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(a->transform.EulerAngles(), glm::vec3(30, 200, 10), 1e-3f)));
+
+    a->transform.SetEulerAngles({0, 0, 0});
+    a->transform.LookAt(glm::vec3(0, 0, -5));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a->transform.Forward(), glm::vec3(0, 0, -1), 1e-5f)));
+
+    a->transform.SetEulerAngles({0, 0, 0});
+    a->transform.localPosition = {1, 0, 0};
+    a->transform.RotateAround(glm::vec3(0), glm::vec3(0, 1, 0), 90);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a->transform.Position(), glm::vec3(0, 0, -1), 1e-5f)));
+    EXPECT_NEAR(a->transform.EulerAngles().y, 90, 1e-3);
+}
+
+TEST_F(ObjectModel, FindByNameAndTypeSeesOnlyActiveObjects) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", a);
+    b->AddComponent<Probe>();
+    EXPECT_EQ(GameObject::Find("b"), b);
+    EXPECT_NE(GameObject::FindObjectOfType<Probe>(), nullptr);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::Find("b"), nullptr);
+    EXPECT_EQ(GameObject::Find("a/b"), nullptr);
+    EXPECT_EQ(GameObject::FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(GameObject::FindObjectOfType<Probe>(true), nullptr);
+}
+
+// ------------------------------------------------------------ templates
+
+class Holder : public Component {
+  public:
+    Ref<GameObject> inside;
+    Ref<GameObject> outside;
+    Ref<Holder> self;
+    int value = 0;
+    void References(RefVisitor& v) override {
+        v(inside);
+        v(outside);
+        v(self);
+    }
+};
+
+TEST_F(ObjectModel, InstantiateCopiesDeepAndRemapsInnerReferences) {
+    GameObject* elsewhere = GameObject::Create("elsewhere");
+    GameObject* tmpl = GameObject::CreateTemplate("Deer");
+    GameObject* head = GameObject::Create("Head", tmpl);
+    head->tag = "Head";
+    head->layer = 9;
+    Holder* h = tmpl->AddComponent<Holder>();
+    h->inside = head;
+    h->outside = elsewhere;
+    h->self = h;
+    h->value = 7;
+    EXPECT_FALSE(tmpl->activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("Deer"), nullptr);
+
+    GameObject* copy = GameObject::Instantiate(*tmpl);
+    Holder* c = copy->GetComponent<Holder>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_EQ(c->value, 7);
+    EXPECT_EQ(c->inside.Get(), copy->FindChild("Head"));
+    EXPECT_EQ(c->inside->tag, "Head");
+    EXPECT_EQ(c->inside->layer, 9);
+    EXPECT_EQ(c->outside.Get(), elsewhere);
+    EXPECT_EQ(c->self.Get(), c);
+    EXPECT_EQ(h->inside.Get(), head);  // the template is untouched
+
+    h->value = 8;  // changing the template changes later copies
+    EXPECT_EQ(GameObject::Instantiate(*tmpl)->GetComponent<Holder>()->value, 8);
+}
+
+// ------------------------------------------------------------ time and sequences
+
+class Timed : public Component {
+  public:
+    std::vector<std::string> log;
+    Sequence Scaled(double s) {
+        co_await WaitForSeconds(s);
+        log.push_back("scaled");
+    }
+    Sequence Real(double s) {
+        co_await WaitForSecondsRealtime(s);
+        log.push_back("real");
+    }
+    Sequence Frames() {
+        log.push_back("f0");
+        co_await NextFrame();
+        log.push_back("f1");
+        co_await WaitForSeconds(0);
+        log.push_back("f2");
+    }
+    Sequence Outer() {
+        log.push_back("outer");
+        co_await Scaled(0.5);
+        log.push_back("outer done");
+    }
+};
+
+TEST_F(ObjectModel, ScaledWaitsFreezeAtTimeScaleZeroRealWaitsRun) {
+    Timed* t = GameObject::Create("t")->AddComponent<Timed>();
+    t->StartCoroutine(t->Scaled(1.0));
+    t->StartCoroutine(t->Real(1.0));
+    Time::timeScale = 0;
+    RunFor(0.95);
+    EXPECT_TRUE(t->log.empty());
+    RunFor(0.05);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"real"}));
+    RunFor(5);
+    EXPECT_EQ(t->log.size(), 1u);
+    Time::timeScale = 1;
+    RunFor(0.95);
+    EXPECT_EQ(t->log.size(), 1u);
+    RunFor(0.05);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"real", "scaled"}));
+}
+
+TEST_F(ObjectModel, SequencesRunToTheFirstWaitAndNestAndZeroWaitIsOneFrame) {
+    Timed* t = GameObject::Create("t")->AddComponent<Timed>();
+    t->StartCoroutine(t->Frames());
+    EXPECT_EQ(t->log, (std::vector<std::string>{"f0"}));
+    Step();
+    EXPECT_EQ(t->log, (std::vector<std::string>{"f0", "f1"}));
+    Step();
+    EXPECT_EQ(t->log, (std::vector<std::string>{"f0", "f1", "f2"}));
+
+    t->log.clear();
+    t->StartCoroutine(t->Outer());
+    RunFor(0.5);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"outer", "scaled", "outer done"}));
+    EXPECT_EQ(world().SequenceCount(), 0u);
+}
+
+TEST_F(ObjectModel, SequencesStopWithTheirObjectNotWithTheComponent) {
+    GameObject* o = GameObject::Create("t");
+    Timed* t = o->AddComponent<Timed>();
+    t->StartCoroutine(t->Scaled(0.5));
+    t->SetEnabled(false);
+    RunFor(0.5);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"scaled"}));
+
+    t->StartCoroutine(t->Scaled(0.5));
+    o->SetActive(false);
+    o->SetActive(true);
+    RunFor(1);
+    EXPECT_EQ(t->log.size(), 1u);
+
+    t->StartCoroutine(t->Scaled(0.5));
+    GameObject::Destroy(o);
+    RunFor(1);
+    EXPECT_EQ(world().SequenceCount(), 0u);
+}
+
+TEST_F(ObjectModel, StartingOnAnInactiveObjectIsRefused) {
+    GameObject* o = GameObject::Create("t");
+    Timed* t = o->AddComponent<Timed>();
+    o->SetActive(false);
+    t->StartCoroutine(t->Frames());
+    EXPECT_TRUE(t->log.empty());
+    EXPECT_EQ(Debug::Warnings().size(), 1u);
+}
+
+// The level timer pattern: a repeating tick cancelled from inside a sequence.
+class Ticker : public Component {
+  public:
+    int ticks = 0;
+    bool after = false;
+    void Start() override {
+        InvokeRepeating("Tick", 0, 1, [this] { ++ticks; });
+        StartCoroutine(StopLater());
+    }
+    Sequence StopLater() {
+        co_await WaitForSeconds(2.5);
+        CancelInvoke();
+        co_await WaitForSeconds(1);
+        after = true;
+    }
+};
+
+TEST_F(ObjectModel, CancelInvokeFromASequenceStopsTheTickButNotTheSequence) {
+    Ticker* t = GameObject::Create("t")->AddComponent<Ticker>();
+    Step();
+    EXPECT_EQ(t->ticks, 1);  // first tick at once
+    EXPECT_TRUE(t->IsInvoking("Tick"));
+    RunFor(0.99);
+    EXPECT_EQ(t->ticks, 1);
+    RunFor(1.0 / 60);
+    EXPECT_EQ(t->ticks, 2);  // 1.0 s after the first
+    RunFor(1.5);
+    EXPECT_EQ(t->ticks, 3);
+    EXPECT_FALSE(t->IsInvoking("Tick"));
+    RunFor(3);
+    EXPECT_EQ(t->ticks, 3);
+    EXPECT_TRUE(t->after);
+}
+
+TEST_F(ObjectModel, InvokeFiresOnScaledTimeAndIsCancelledByName) {
+    GameObject* o = GameObject::Create("t");
+    Timed* t = o->AddComponent<Timed>();
+    int a = 0, b = 0;
+    t->Invoke("A", 1.0f, [&] { ++a; });
+    t->Invoke("B", 1.0f, [&] { ++b; });
+    t->CancelInvoke("B");
+    RunFor(0.95);
+    EXPECT_EQ(a, 0);
+    Time::timeScale = 0;
+    RunFor(3);
+    EXPECT_EQ(a, 0);
+    Time::timeScale = 1;
+    RunFor(0.05);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+}
+
+// ------------------------------------------------------------ scenes
+
+class Selection : public Component {
+  public:
+    inline static std::shared_ptr<Selection> instance;
+    inline static StaticReset reset_{[] { instance.reset(); }};
+    int mode = 0;
+    void OnEnable() override { instance = std::static_pointer_cast<Selection>(shared_from_this()); }
+};
+
+class SceneLoader : public Component {
+  public:
+    Sequence LoadLater() {
+        co_await WaitForSeconds(0.5);
+        SceneManager::LoadScene("two");
+        hooks.push_back("requested");
+    }
+};
+
+class SceneFlow : public ObjectModel {
+  protected:
+    void SetUp() override {
+        ObjectModel::SetUp();
+        SceneManager::SetBuildList({
+            {0, "one",
+             [] {
+                 GameObject::Create("menu")->AddComponent<Selection>()->mode = 3;
+                 GameObject::Create("loader")->AddComponent<SceneLoader>();
+             }},
+            {1, "two",
+             [] { GameObject::Create("level")->AddComponent<Probe>()->logUpdates = false; }},
+        });
+    }
+};
+
+TEST_F(SceneFlow, LoadTakesEffectAtTheEndOfTheFrameAndKeepsMarkedObjects) {
+    world().LoadNow(0);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "one");
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->AddComponent<Probe>()->logUpdates = false;
+    GameObject::DontDestroyOnLoad(keeper);
+    Ref<GameObject> menu = GameObject::Find("menu");
+    auto* loader = GameObject::Find("loader")->GetComponent<SceneLoader>();
+    loader->StartCoroutine(loader->LoadLater());
+    TakeHooks();
+
+    RunFor(0.5);
+    // The request came from inside a sequence; the old scene went at the frame's end.
+    EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"keeper:Start", "requested", "level:Awake",
+                                                     "level:OnEnable"}));
+    EXPECT_FALSE(menu);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_EQ(GameObject::Find("keeper"), keeper);
+
+    // The class-wide instance outlives its scene, readable but not present.
+    ASSERT_TRUE(Selection::instance);
+    EXPECT_EQ(Selection::instance->mode, 3);
+    EXPECT_EQ(Selection::instance->gameObject(), nullptr);
+    EXPECT_FALSE(Ref<Selection>(Selection::instance));
+}
+
+TEST_F(SceneFlow, UnknownScenesAreReportedAndIgnored) {
+    world().LoadNow(0);
+    SceneManager::LoadScene("nowhere");
+    SceneManager::LoadScene(42);
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "one");
+    EXPECT_EQ(Debug::Warnings().size(), 2u);
+}
+
+TEST_F(SceneFlow, BuilderFieldsAreSetBeforeAwake) {
+    int seen = -1;
+    struct Reader : Component {
+        int* out = nullptr;
+        int value = 0;
+        void Awake() override { *out = value; }
+    };
+    SceneManager::SetBuildList({{0, "one", [&] {
+                                     auto* r = GameObject::Create("r")->AddComponent<Reader>();
+                                     r->out = &seen;
+                                     r->value = 5;
+                                 }}});
+    world().LoadNow(0);
+    EXPECT_EQ(seen, 5);
+}
+
+}  // namespace
