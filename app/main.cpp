@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "Options.h"
+
+int main(int argc, char** argv) {
+    return RunHunt(argc, argv);
+}

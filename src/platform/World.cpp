@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/Debug.h"
+#include "platform/Input.h"
 #include "platform/MainThread.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
@@ -99,6 +100,7 @@ void World::Step(double realDelta) {
 
     MainThread::Drain();
     if (onInput) onInput();
+    Input::NewFrame();
 
     auto starts = std::move(startQueue_);
     startQueue_.clear();

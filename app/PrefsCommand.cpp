@@ -1,0 +1,77 @@
+#include "PrefsCommand.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "Runner.h"
+#include "platform/PrefsStore.h"
+
+namespace {
+
+template <class T>
+bool ParseWhole(const std::string& text, T& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string Printable(const PrefsStore& store, const std::string& key) {
+    for (auto& entry : store.List())
+        if (entry.key == key) return entry.value;
+    return {};
+}
+
+}  // namespace
+
+int RunPrefs(const std::filesystem::path& dataDir, const PrefsArgs& args, std::ostream& out,
+             std::ostream& err) {
+    std::unique_ptr<PrefsStore> store;
+    try {
+        std::string notice;
+        store = PrefsStore::Open(dataDir, &notice);
+        if (!notice.empty()) err << "hunt: " << notice << '\n';
+    } catch (const PrefsStoreError& e) {
+        err << "hunt: " << e.what() << '\n';
+        return 1;
+    }
+
+    switch (args.action) {
+        case PrefsArgs::Action::List:
+            for (auto& entry : store->List()) {
+                const char* type = entry.type == PrefsStore::Type::Int     ? "int"
+                                   : entry.type == PrefsStore::Type::Float ? "float"
+                                                                           : "string";
+                out << entry.key << ' ' << type << ' ' << entry.value << '\n';
+            }
+            return 0;
+        case PrefsArgs::Action::Get:
+            if (!store->HasKey(args.key)) return 1;
+            out << Printable(*store, args.key) << '\n';
+            return 0;
+        case PrefsArgs::Action::Set:
+            if (args.asString) {
+                store->SetString(args.key, args.value);
+            } else if (args.asFloat) {
+                float value = 0;
+                if (!ParseWhole(args.value, value) || !std::isfinite(value)) {
+                    err << "hunt: prefs set: '" << args.value << "' is not a number\n";
+                    return 2;
+                }
+                store->SetFloat(args.key, value);
+            } else {
+                int value = 0;
+                if (!ParseWhole(args.value, value)) {
+                    err << "hunt: prefs set: '" << args.value
+                        << "' is not a 32-bit integer (use --float or --string for other values)\n";
+                    return 2;
+                }
+                store->SetInt(args.key, value);
+            }
+            store->Save();
+            return 0;
+        case PrefsArgs::Action::Reset:
+            store->DeleteAll();
+            store->Save();
+            return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,174 @@
+#include "Runner.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+
+std::string FormatNumber(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+HeadlessRunner::HeadlessRunner(std::ostream& out) : out_(out) {}
+
+HeadlessRunner::~HeadlessRunner() {
+    World::Get().onInput = nullptr;
+}
+
+void HeadlessRunner::RunFrames(long frames) {
+    World& world = World::Get();
+    for (long i = 0; i < frames && !Application::quitRequested(); ++i) world.Step();
+}
+
+void HeadlessRunner::RunFor(double seconds) {
+    RunFrames(std::lround(seconds / World::Get().fixedStep));
+}
+
+std::optional<ScriptError> HeadlessRunner::Run(const std::vector<ScriptCommand>& commands) {
+    for (const auto& command : commands) {
+        if (Application::quitRequested()) break;
+        if (auto problem = Execute(command)) return ScriptError{command.line, *problem};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessRunner::Execute(const ScriptCommand& c) {
+    const std::string& verb = c.verb;
+    if (verb == "wait") {
+        RunFor(c.number);
+    } else if (verb == "frames") {
+        RunFrames(static_cast<long>(c.number));
+    } else if (verb == "click") {
+        return Click(c.args[0]);
+    } else if (verb == "slide") {
+        return Slide(c.args[0], c.number);
+    } else if (verb == "press") {
+        HoldInput(c.args[0], 1.0f, false, 0, 1);
+    } else if (verb == "hold") {
+        HoldInput(c.args[0], 1.0f, false, c.seconds, -1);
+    } else if (verb == "axis") {
+        HoldInput(c.args[0], static_cast<float>(c.number), true, c.seconds, -1);
+    } else if (verb == "inspect") {
+        std::string error;
+        GameObject* object = Resolve(c.args[0], false, error);
+        if (!object) return error;
+        out_ << Inspect(*object) << '\n';
+    } else if (verb == "tree") {
+        for (auto& line : Tree()) out_ << line << '\n';
+    }
+    out_.flush();
+    return std::nullopt;
+}
+
+void HeadlessRunner::HoldInput(const std::string& name, float value, bool isAxis, double seconds,
+                               long frames) {
+    auto key = isAxis ? std::nullopt : KeyCodeFromName(name);
+    auto set = [&](bool down) {
+        if (isAxis)
+            Input::SetAxis(name, down ? value : 0.0f);
+        else if (key)
+            Input::SetKey(*key, down);
+        else
+            Input::SetButton(name, down);
+    };
+    set(true);
+    if (frames < 0) frames = std::max(1L, std::lround(seconds / World::Get().fixedStep));
+    RunFrames(frames);
+    set(false);
+}
+
+// A tap is handled inside a frame, before the components' Update, like the
+// window's input; a scene it loads is there when the command returns.
+std::optional<std::string> HeadlessRunner::Click(const std::string& target) {
+    std::string error;
+    GameObject* object = Resolve(target, true, error);
+    if (!object) return error;
+    auto* button = object->GetComponent<Button>();
+    if (!button) return target + " has no button";
+    if (!object->activeInHierarchy()) return target + " is hidden";
+    if (!button->enabled()) return target + " has its button switched off";
+    if (!button->interactable) return target + " is not interactable";
+    Ref<Button> ref = button;
+    World::Get().onInput = [ref] {
+        if (ref) ref->Click();
+    };
+    RunFrames(1);
+    World::Get().onInput = nullptr;
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessRunner::Slide(const std::string& target, double value) {
+    std::string error;
+    GameObject* object = Resolve(target, true, error);
+    if (!object) return error;
+    auto* slider = object->GetComponent<Slider>();
+    if (!slider) return target + " has no slider";
+    if (!object->activeInHierarchy()) return target + " is hidden";
+    if (!slider->interactable) return target + " is not interactable";
+    Ref<Slider> ref = slider;
+    World::Get().onInput = [ref, value] {
+        if (ref) ref->SetValue(static_cast<float>(value));
+    };
+    RunFrames(1);
+    World::Get().onInput = nullptr;
+    return std::nullopt;
+}
+
+GameObject* HeadlessRunner::Resolve(const std::string& target, bool activeOnly,
+                                    std::string& error) const {
+    bool byPath = target.find('/') != std::string::npos;
+    std::vector<GameObject*> hits;
+    for (GameObject* root : World::Get().Roots())
+        root->Walk([&](GameObject& o) {
+            if (byPath ? o.Path() == target
+                       : o.name == target && (!activeOnly || o.activeInHierarchy()))
+                hits.push_back(&o);
+        });
+    if (hits.size() == 1) return hits.front();
+    if (hits.empty())
+        error = byPath ? "no object at " + target
+                       : std::string(activeOnly ? "no active object named " : "no object named ") +
+                             target;
+    else
+        error = std::to_string(hits.size()) + (activeOnly ? " active objects" : " objects") +
+                " are named " + target + "; give its path";
+    return nullptr;
+}
+
+std::string HeadlessRunner::Inspect(const GameObject& object) const {
+    std::string line = "@ " + object.Path() + " active=" + (object.activeInHierarchy() ? "1" : "0");
+    if (auto* text = object.GetComponent<Text>()) line += " text='" + text->text + "'";
+    if (auto* button = object.GetComponent<Button>())
+        line += std::string(" interactable=") + (button->interactable ? "1" : "0");
+    if (auto* slider = object.GetComponent<Slider>())
+        line += " value=" + FormatNumber(slider->value());
+    if (auto* image = object.GetComponent<Image>())
+        line += " fill=" + FormatNumber(image->fillAmount);
+    return line;
+}
+
+std::vector<std::string> HeadlessRunner::Tree() const {
+    std::vector<std::string> lines;
+    for (GameObject* root : World::Get().Roots())
+        root->Walk([&](GameObject& o) {
+            std::string components;
+            for (auto& c : o.components()) {
+                if (c->IsDestroyed()) continue;
+                if (!components.empty()) components += ",";
+                components += c->TypeName();
+            }
+            lines.push_back("@ " + o.Path() + " active=" + (o.activeInHierarchy() ? "1" : "0") +
+                            " tag=" + o.tag + " layer=" + std::to_string(o.layer) +
+                            " components=" + components);
+        });
+    return lines;
+}

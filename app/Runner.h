@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+
+class GameObject;
+
+// Drives the running game from a script, between and inside frames. Prints
+// `inspect` and `tree` lines ("@ ...") to out.
+class HeadlessRunner {
+  public:
+    explicit HeadlessRunner(std::ostream& out);
+    ~HeadlessRunner();
+
+    // Runs the commands in order; stops at the first one that cannot be done.
+    std::optional<ScriptError> Run(const std::vector<ScriptCommand>& commands);
+    // Runs whole frames for this much real time, or until the game asks to quit.
+    void RunFor(double seconds);
+    void RunFrames(long frames);
+
+    // Object lookups of the script commands: a path, or a name that exactly one
+    // object has (one active object, when activeOnly).
+    GameObject* Resolve(const std::string& target, bool activeOnly, std::string& error) const;
+    std::string Inspect(const GameObject& object) const;
+    std::vector<std::string> Tree() const;
+
+  private:
+    std::optional<std::string> Execute(const ScriptCommand& command);
+    std::optional<std::string> Click(const std::string& target);
+    std::optional<std::string> Slide(const std::string& target, double value);
+    void HoldInput(const std::string& name, float value, bool isAxis, double seconds, long frames);
+
+    std::ostream& out_;
+};
+
+std::string FormatNumber(double value);

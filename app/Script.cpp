@@ -1,0 +1,114 @@
+#include "Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr double kLongestWait = 3600.0;  // a script never runs longer than an hour per line
+
+struct Shape {
+    size_t words;  // arguments after the verb
+    const char* usage;
+};
+
+const std::map<std::string, Shape, std::less<>>& Verbs() {
+    static const std::map<std::string, Shape, std::less<>> verbs = {
+        {"wait", {1, "wait SECONDS"}},
+        {"frames", {1, "frames COUNT"}},
+        {"click", {1, "click PATH"}},
+        {"slide", {2, "slide PATH VALUE"}},
+        {"press", {1, "press NAME"}},
+        {"hold", {2, "hold NAME SECONDS"}},
+        {"axis", {3, "axis NAME VALUE SECONDS"}},
+        {"inspect", {1, "inspect PATH"}},
+        {"tree", {0, "tree"}},
+    };
+    return verbs;
+}
+
+std::optional<double> Number(const std::string& word) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> Seconds(const std::string& word, double& out) {
+    auto value = Number(word);
+    if (!value || *value < 0) return "'" + word + "' is not a number of seconds";
+    if (*value > kLongestWait) return "'" + word + "' seconds is longer than one hour";
+    out = *value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> SplitWords(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return "a quote is not closed";
+            words.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else {
+            size_t end = line.find_first_of(" \t\r", i);
+            if (end == std::string::npos) end = line.size();
+            words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptCommand>& out) {
+    std::string text;
+    std::vector<std::string> words;
+    int lineNumber = 0;
+    while (std::getline(in, text)) {
+        ++lineNumber;
+        if (auto problem = SplitWords(text, words)) return ScriptError{lineNumber, *problem};
+        if (words.empty()) continue;
+        auto verb = Verbs().find(words[0]);
+        if (verb == Verbs().end())
+            return ScriptError{lineNumber, "unknown command '" + words[0] + "'"};
+        if (words.size() - 1 != verb->second.words)
+            return ScriptError{lineNumber, std::string("expected ") + verb->second.usage};
+
+        ScriptCommand cmd;
+        cmd.line = lineNumber;
+        cmd.verb = words[0];
+        cmd.args.assign(words.begin() + 1, words.end());
+        std::optional<std::string> problem;
+        if (cmd.verb == "wait") {
+            problem = Seconds(cmd.args[0], cmd.number);
+        } else if (cmd.verb == "frames") {
+            auto n = Number(cmd.args[0]);
+            if (!n || *n < 0 || *n != std::floor(*n) || *n > kLongestWait * 60)
+                problem = "'" + cmd.args[0] + "' is not a frame count";
+            else
+                cmd.number = *n;
+        } else if (cmd.verb == "slide" || cmd.verb == "axis") {
+            auto n = Number(cmd.args[1]);
+            if (!n)
+                problem = "'" + cmd.args[1] + "' is not a number";
+            else
+                cmd.number = *n;
+            if (!problem && cmd.verb == "axis") problem = Seconds(cmd.args[2], cmd.seconds);
+        } else if (cmd.verb == "hold") {
+            problem = Seconds(cmd.args[1], cmd.seconds);
+        }
+        if (problem) return ScriptError{lineNumber, *problem};
+        out.push_back(std::move(cmd));
+    }
+    return std::nullopt;
+}

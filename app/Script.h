@@ -1,0 +1,27 @@
+#pragma once
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One line of a headless script.
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    double number = 0;   // seconds, frames or value, where the verb has one
+    double seconds = 0;  // hold and axis
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+    std::string Text() const { return "script line " + std::to_string(line) + ": " + message; }
+};
+
+// Reads the whole script before anything runs, so that a bad line stops the run
+// before it starts. Returns the error of the first bad line.
+std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptCommand>& out);
+
+// Splits a line into words; "double quotes" keep spaces; # starts a comment.
+std::optional<std::string> SplitWords(const std::string& line, std::vector<std::string>& words);

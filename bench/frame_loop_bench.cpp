@@ -1,0 +1,38 @@
+// Cost of the frame loop per component update.
+#include <benchmark/benchmark.h>
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace {
+
+class Spinner : public Component {
+  public:
+    float angle = 0;
+    void Update() override { angle += static_cast<float>(Time::deltaTime()) * 90.0f; }
+};
+
+class Idle : public Component {};  // no Update: never in the update list
+
+void BM_FrameComponentUpdates(benchmark::State& state) {
+    World::Reset();
+    const auto objects = state.range(0);
+    for (int64_t i = 0; i < objects; ++i) {
+        GameObject* o = GameObject::Create("o");
+        o->AddComponent<Spinner>();
+        o->AddComponent<Idle>();
+    }
+    World::Get().Step();  // Start for everyone
+    for (auto _ : state) World::Get().Step();
+    state.counters["ns_per_update"] = benchmark::Counter(
+        static_cast<double>(objects),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_update"] = state.counters["ns_per_update"] * 1e9;
+    World::Reset();
+}
+BENCHMARK(BM_FrameComponentUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

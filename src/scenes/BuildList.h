@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the game's build list: every scene with its index, name and builder.
+void InstallBuildList();

@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/StaticState.h"
+
+// The mode and environment screen's component. It holds the player's selection,
+// which every later scene reads through `instance`: the latest screen to become
+// active wins, and the object stays readable after its scene is gone.
+class ModeSelection : public Component {
+  public:
+    static inline std::shared_ptr<ModeSelection> instance;
+
+    int mode_index = 0;        // 0 deer, 1 dinosaur, 2 safari, 3 free hunting
+    int index_envirnment = 0;  // 0 jungle, 1 snow
+    int free_mode_index = 0;   // 0 to 5: deer, dinosaur, safari; each jungle then snow
+    bool free_mode = false;    // a free-hunting variant was chosen
+
+    void OnEnable() override;
+
+  private:
+    static inline StaticReset reset_{[] { instance.reset(); }};
+};
