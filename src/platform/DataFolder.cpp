@@ -23,4 +23,6 @@ const std::filesystem::path& DataFolder::Get() {
     return *current;
 }
 
-void DataFolder::Set(std::filesystem::path dir) { current = std::move(dir); }
+void DataFolder::Set(std::filesystem::path dir) {
+    current = std::move(dir);
+}

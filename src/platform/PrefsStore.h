@@ -15,7 +15,7 @@ struct PrefKey {
 
 // The data folder cannot be used at all; start-up stops with what() as its one line.
 class PrefsStoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,7 +23,7 @@ public:
 // the calling (main) thread; a background writer makes writes durable within a
 // second, Save() (commit) is durable when it returns, and closing flushes.
 class PrefsStore {
-public:
+  public:
     enum class Type { Int, Float, String };
     struct Entry {
         std::string key;
@@ -49,16 +49,17 @@ public:
     // A read of a key stored with another type returns the default.
     virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
-    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    virtual std::string GetString(std::string_view key,
+                                  std::string_view defaultValue = "") const = 0;
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) const = 0;  // tools only; game code reads defaults
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
-    virtual void Save() = 0;                          // commit: durable on return
-    virtual std::vector<Entry> List() const = 0;      // sorted by key
-    virtual std::filesystem::path File() const = 0;   // empty for the in-memory store
+    virtual void Save() = 0;                         // commit: durable on return
+    virtual std::vector<Entry> List() const = 0;     // sorted by key
+    virtual std::filesystem::path File() const = 0;  // empty for the in-memory store
 
     int Get(const PrefKey<int>& key) const { return GetInt(key.name, key.absent); }
     float Get(const PrefKey<float>& key) const { return GetFloat(key.name, key.absent); }

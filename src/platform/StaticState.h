@@ -4,7 +4,7 @@
 // Class-wide state registers how to return to its process-start value, so that
 // tests (and nothing else) can start from a clean process.
 class StaticState {
-public:
+  public:
     static void Register(std::function<void()> reset);
     static void ResetAll();
 };

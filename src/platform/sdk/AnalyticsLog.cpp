@@ -1,0 +1,88 @@
+#include "platform/sdk/AnalyticsLog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/DataFolder.h"
+#include "platform/Debug.h"
+#include "platform/StaticState.h"
+
+namespace {
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool opened = false;  // tried already; a failure is not retried
+    std::vector<AnalyticsEvent> events;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void OpenLocked(LogState& s) {
+    s.opened = true;
+    const auto path = AnalyticsLog::File();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);  // may run before the store
+    s.file = std::fopen(path.c_str(), "a");
+    if (!s.file) {
+        Debug::Warn("Analytics: cannot open " + path.string() + " (" + std::strerror(errno) +
+                    "); events are kept in memory only");
+    }
+}
+
+StaticReset reset{[] {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    s.opened = false;
+    s.events.clear();
+}};
+}  // namespace
+
+nlohmann::ordered_json AnalyticsEvent::Json() const {
+    nlohmann::ordered_json line{{"service", service}, {"kind", kind}};
+    if (fields.is_object()) line.update(fields);
+    return line;
+}
+
+std::string AnalyticsEvent::Line() const {
+    // Names come from game data as they are; bad UTF-8 must not throw here.
+    return Json().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void AnalyticsLog::Write(std::string_view service, std::string_view kind,
+                         nlohmann::ordered_json fields) {
+    AnalyticsEvent event{std::string(service), std::string(kind), std::move(fields)};
+    std::string line = event.Line();
+    line += '\n';
+
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.opened) OpenLocked(s);
+    if (s.file) {
+        std::fwrite(line.data(), 1, line.size(), s.file);
+        std::fflush(s.file);  // a crash keeps every event written so far
+    }
+    s.events.push_back(std::move(event));
+}
+
+std::vector<AnalyticsEvent> AnalyticsLog::Events() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.events;
+}
+
+void AnalyticsLog::Clear() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.events.clear();
+}
+
+std::filesystem::path AnalyticsLog::File() {
+    return DataFolder::Get() / "analytics.jsonl";
+}

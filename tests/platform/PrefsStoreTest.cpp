@@ -1,0 +1,486 @@
+#include "platform/PrefsStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <thread>
+
+#include "platform/StaticState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::uint32_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
+
+// Runs body in a fresh child process and returns its wait status. The parent
+// must have no store open, so that no writer thread is running at the fork.
+int RunInChild(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            body();
+        } catch (...) {
+            _exit(90);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+bool KilledBySigkill(int status) {
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class PrefsStoreTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path File() const { return dir_ / "prefs.sqlite"; }
+    std::unique_ptr<PrefsStore> Open(std::string* notice = nullptr) {
+        return PrefsStore::Open(dir_, notice);
+    }
+
+    // The bytes of a real store of ours, closed cleanly, made in a folder of its own.
+    std::string StoreBytes(int keys) {
+        const fs::path other = dir_ / "source";
+        {
+            auto store = PrefsStore::Open(other);
+            for (int i = 0; i < keys; ++i) {
+                store->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+            }
+        }
+        std::string bytes = ReadBytes(other / "prefs.sqlite");
+        fs::remove_all(other);
+        return bytes;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PrefsStoreTest, ReadsReturnTheDefaultUnlessTheTypeMatches) {
+    for (bool onDisk : {false, true}) {
+        SCOPED_TRACE(onDisk ? "sqlite" : "in memory");
+        auto store = onDisk ? Open() : PrefsStore::InMemory();
+        EXPECT_EQ(store->GetInt("missing", 7), 7);
+        EXPECT_EQ(store->GetFloat("missing", 2.5f), 2.5f);
+        EXPECT_EQ(store->GetString("missing", "none"), "none");
+        EXPECT_FALSE(store->HasKey("missing"));
+
+        store->SetInt("shots", 3);
+        EXPECT_EQ(store->GetInt("shots", 7), 3);
+        EXPECT_EQ(store->GetFloat("shots", 2.5f), 2.5f);
+        EXPECT_EQ(store->GetString("shots", "none"), "none");
+
+        store->SetString("shots", "three");  // a later write may change the type
+        EXPECT_EQ(store->GetInt("shots", 7), 7);
+        EXPECT_EQ(store->GetString("shots"), "three");
+
+        const PrefKey<float> volume{"volume", 0.8f};
+        EXPECT_EQ(store->Get(volume), 0.8f);
+        store->Set(volume, 0.25f);
+        EXPECT_EQ(store->Get(volume), 0.25f);
+
+        store->DeleteKey("shots");
+        store->DeleteKey("never-set");
+        EXPECT_FALSE(store->HasKey("shots"));
+        EXPECT_TRUE(store->HasKey("volume"));
+        store->DeleteAll();
+        EXPECT_TRUE(store->List().empty());
+    }
+}
+
+TEST_F(PrefsStoreTest, ListIsSortedAndPrintable) {
+    auto store = Open();
+    store->SetString("c.name", "Red Fox");
+    store->SetFloat("b.volume", 0.1f);
+    store->SetInt("a.score", -7);
+    store->SetFloat("d.big", 1e30f);
+
+    const auto entries = store->List();
+    ASSERT_EQ(entries.size(), 4u);
+    const std::pair<PrefsStore::Type, std::string> expected[] = {
+        {PrefsStore::Type::Int, "-7"},
+        {PrefsStore::Type::Float, "0.1"},
+        {PrefsStore::Type::String, "Red Fox"},
+        {PrefsStore::Type::Float, "1e+30"},
+    };
+    const char* keys[] = {"a.score", "b.volume", "c.name", "d.big"};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].key, keys[i]);
+        EXPECT_EQ(entries[i].type, expected[i].first);
+        EXPECT_EQ(entries[i].value, expected[i].second);
+    }
+}
+
+TEST_F(PrefsStoreTest, ValuesComeBackExactlyAfterReopening) {
+    const int ints[] = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const float floats[] = {0.1f,
+                            1.0f / 3.0f,
+                            -0.0f,
+                            16777216.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const std::string strings[] = {"", std::string("nul\0inside", 10), "Jäger über Öde",
+                                   std::string(200000, 'x')};
+    {
+        auto store = Open();
+        for (int i : ints) store->SetInt("int" + std::to_string(i), i);
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            store->SetFloat("float" + std::to_string(i), floats[i]);
+        }
+        for (std::size_t i = 0; i < std::size(strings); ++i) {
+            store->SetString("string" + std::to_string(i), strings[i]);
+        }
+        store->SetInt("", 42);  // odd keys are keys too
+        store->SetInt(std::string("k\0ey", 4), 43);
+    }  // no Save: closing is durable too
+
+    auto store = Open();
+    for (int i : ints) EXPECT_EQ(store->GetInt("int" + std::to_string(i), 1), i);
+    for (std::size_t i = 0; i < std::size(floats); ++i) {
+        EXPECT_EQ(Bits(store->GetFloat("float" + std::to_string(i), 1.0f)), Bits(floats[i]))
+            << floats[i];
+    }
+    for (std::size_t i = 0; i < std::size(strings); ++i) {
+        EXPECT_EQ(store->GetString("string" + std::to_string(i), "?"), strings[i]);
+    }
+    EXPECT_EQ(store->GetInt(""), 42);
+    EXPECT_EQ(store->GetInt(std::string("k\0ey", 4)), 43);
+    EXPECT_FALSE(store->HasKey("k"));
+}
+
+TEST_F(PrefsStoreTest, SavedChangesAreSeenByASecondStore) {
+    auto first = Open();
+    first->SetInt("kept", 1);
+    first->SetInt("deleted", 2);
+    first->Save();
+    EXPECT_EQ(Open()->GetInt("deleted"), 2);
+
+    first->DeleteKey("deleted");
+    first->SetString("kept", "now a string");
+    first->Save();
+    auto second = Open();
+    EXPECT_FALSE(second->HasKey("deleted"));
+    EXPECT_EQ(second->GetString("kept"), "now a string");
+
+    // A write after DeleteAll in the same batch must outlive the delete.
+    first->DeleteAll();
+    first->SetInt("after", 3);
+    first->Save();
+    const auto entries = Open()->List();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "after");
+}
+
+TEST_F(PrefsStoreTest, SavedValuesSurviveAKillRightAfterSave) {
+    const int status = RunInChild([&] {
+        auto store = Open();
+        for (int i = 0; i < 300; ++i) store->SetInt("trophy" + std::to_string(i), i);
+        store->SetString("name", "stag");
+        store->Save();
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(KilledBySigkill(status)) << status;
+
+    auto store = Open();
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(store->GetInt("trophy" + std::to_string(i), -1), i);
+    EXPECT_EQ(store->GetString("name"), "stag");
+}
+
+TEST_F(PrefsStoreTest, UnsavedValuesSurviveAKillASecondLater) {
+    const int status = RunInChild([&] {
+        auto store = Open();
+        store->SetInt("level", 4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(KilledBySigkill(status)) << status;
+    EXPECT_EQ(Open()->GetInt("level"), 4);
+}
+
+void PutBigEndian(std::string& bytes, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// Offsets in the SQLite file header.
+constexpr std::size_t kUserVersionAt = 60;
+constexpr std::size_t kApplicationIdAt = 68;
+constexpr std::size_t kPageSize = 4096;
+
+std::string RenameTable(std::string bytes) {
+    for (auto at = bytes.find("prefs"); at < kPageSize; at = bytes.find("prefs", at)) {
+        bytes.replace(at, 5, "otter");
+    }
+    return bytes;
+}
+
+TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideUntouched) {
+    const std::string ours = StoreBytes(400);
+    ASSERT_GE(ours.size(), 8 * kPageSize);
+    struct Case {
+        const char* name;
+        std::function<std::string()> bytes;
+    };
+    const Case cases[] = {
+        {"garbage", [] { return std::string(5000, '\x5a'); }},
+        {"text file", [] { return std::string("volume=0.8\nname=stag\n"); }},
+        {"someone else's database",
+         [&] {
+             std::string bytes = RenameTable(ours);
+             PutBigEndian(bytes, kApplicationIdAt, 0);
+             PutBigEndian(bytes, kUserVersionAt, 0);
+             return bytes;
+         }},
+        {"another application id",
+         [&] {
+             std::string bytes = ours;
+             PutBigEndian(bytes, kApplicationIdAt, 0x12345678);
+             return bytes;
+         }},
+        {"our mark without our table", [&] { return RenameTable(ours); }},
+        {"newer schema",
+         [&] {
+             std::string bytes = ours;
+             PutBigEndian(bytes, kUserVersionAt, 2);
+             return bytes;
+         }},
+        {"truncated", [&] { return ours.substr(0, ours.size() / 2); }},
+        {"overwritten page",
+         [&] {
+             std::string bytes = ours;
+             bytes.replace(3 * kPageSize, kPageSize, std::string(kPageSize, '\x7f'));
+             return bytes;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        const std::string damaged = c.bytes();
+        WriteBytes(File(), damaged);
+
+        std::string notice;
+        {
+            auto store = Open(&notice);
+            EXPECT_TRUE(store->List().empty());
+            store->SetInt("fresh", 1);
+        }
+        EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+        EXPECT_NE(notice.find(File().string()), std::string::npos) << notice;
+        const auto to = notice.find("moved aside to ");
+        ASSERT_NE(to, std::string::npos) << notice;
+        const fs::path moved = notice.substr(to + 15, notice.find(' ', to + 15) - to - 15);
+        EXPECT_EQ(moved.parent_path(), dir_);
+        EXPECT_TRUE(moved.filename().string().starts_with("prefs.sqlite.damaged-")) << moved;
+        EXPECT_EQ(ReadBytes(moved), damaged);
+
+        std::string again;
+        EXPECT_EQ(Open(&again)->GetInt("fresh"), 1);
+        EXPECT_EQ(again, "");
+    }
+}
+
+TEST_F(PrefsStoreTest, MovingAsideNeverOverwritesAnEarlierDamagedFile) {
+    for (const char* bytes : {"first damaged file", "second damaged file", "third"}) {
+        WriteBytes(File(), bytes);
+        std::string notice;
+        Open(&notice);
+        ASSERT_FALSE(notice.empty());
+    }
+    std::set<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) {
+            kept.insert(ReadBytes(entry.path()));
+        }
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"first damaged file", "second damaged file", "third"}));
+}
+
+// A WAL left next to a fresh file would be replayed into it or dropped.
+TEST_F(PrefsStoreTest, ADamagedFileTakesItsWalAlong) {
+    const int status = RunInChild([&] {
+        Open()->SetInt("in.the.file", 1);  // closing folds the WAL into the file
+        auto store = Open();
+        store->SetInt("in.the.wal", 2);
+        store->Save();
+        raise(SIGKILL);  // no checkpoint: the last change stays in prefs.sqlite-wal
+    });
+    ASSERT_TRUE(KilledBySigkill(status)) << status;
+    const fs::path wal = dir_ / "prefs.sqlite-wal";
+    const std::string walBytes = ReadBytes(wal);
+    ASSERT_FALSE(walBytes.empty());
+    WriteBytes(File(), std::string(fs::file_size(File()), 'Z'));
+
+    std::string notice;
+    EXPECT_TRUE(Open(&notice)->List().empty());
+    ASSERT_FALSE(notice.empty());
+    bool found = false;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.sqlite.damaged-") && name.ends_with("-wal")) {
+            EXPECT_EQ(ReadBytes(entry.path()), walBytes);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(PrefsStoreTest, AnEmptyFileBecomesAStoreWithoutNotice) {
+    WriteBytes(File(), "");
+    std::string notice;
+    Open(&notice)->SetInt("x", 5);
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(Open(&notice)->GetInt("x"), 5);
+    EXPECT_EQ(notice, "");
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.sqlite.damaged-"));
+    }
+}
+
+TEST_F(PrefsStoreTest, AnUnusableDataFolderIsOneClearError) {
+    WriteBytes(dir_ / "file.txt", "x");
+    const fs::path readOnly = dir_ / "read-only";
+    fs::create_directory(readOnly);
+    chmod(readOnly.c_str(), 0555);
+    const fs::path readOnlyStore = dir_ / "read-only-store";
+    fs::create_directory(readOnlyStore);
+    WriteBytes(readOnlyStore / "prefs.sqlite", "");
+    chmod((readOnlyStore / "prefs.sqlite").c_str(), 0444);
+
+    const bool root = geteuid() == 0;  // root writes regardless of permission bits
+    const struct {
+        fs::path folder;
+        std::string error;
+        bool evenForRoot;
+    } cases[] = {
+        {dir_ / "file.txt" / "sub", "cannot create data folder " + (dir_ / "file.txt/sub").string(),
+         true},
+        {dir_ / "file.txt", "cannot create data folder " + (dir_ / "file.txt").string(), true},
+        {readOnly, "cannot write to data folder " + readOnly.string(), false},
+        {readOnlyStore,
+         "cannot write to progress store " + (readOnlyStore / "prefs.sqlite").string(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (root && !c.evenForRoot) continue;
+        try {
+            PrefsStore::Open(c.folder);
+            ADD_FAILURE() << "no error";
+        } catch (const PrefsStoreError& error) {
+            const std::string line = error.what();
+            EXPECT_TRUE(line.starts_with(c.error + ": ")) << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
+    }
+    chmod(readOnly.c_str(), 0755);
+}
+
+TEST_F(PrefsStoreTest, AFailedWriteKeepsTheValueAndIsRetried) {
+    const fs::path errors = dir_ / "stderr.txt";
+    const std::string big(300000, 'b');
+    const int status = RunInChild([&] {
+        auto store = Open();
+        store->SetInt("small", 1);
+        store->Save();
+        // Every file stops growing, as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full = limit;
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::freopen(errors.c_str(), "w", stderr);
+
+        store->SetString("big", big);
+        store->Save();
+        store->SetInt("small", 2);
+        store->Save();
+        const bool kept = store->GetString("big") == big && store->GetInt("small") == 2;
+        setrlimit(RLIMIT_FSIZE, &full);
+        store->Save();
+        std::fflush(stderr);
+        _exit(kept ? 0 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string reported = ReadBytes(errors);
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+    EXPECT_NE(reported.find(File().string()), std::string::npos) << reported;
+    auto store = Open();
+    EXPECT_EQ(store->GetString("big"), big);
+    EXPECT_EQ(store->GetInt("small"), 2);
+}
+
+TEST_F(PrefsStoreTest, ClosingWhileWritesFailDoesNotHang) {
+    const fs::path errors = dir_ / "stderr.txt";
+    const int status = RunInChild([&] {
+        alarm(10);  // a hang fails the test instead of stalling it
+        auto store = Open();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::freopen(errors.c_str(), "w", stderr);
+        store->SetString("big", std::string(300000, 'b'));
+        store.reset();
+        std::fflush(stderr);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_NE(ReadBytes(errors).find("lost at close"), std::string::npos) << ReadBytes(errors);
+}
+
+TEST_F(PrefsStoreTest, CurrentStoreIsReplacedAndReset) {
+    EXPECT_TRUE(PrefsStore::Current().File().empty());
+    PrefsStore::SetCurrent(Open());
+    EXPECT_EQ(PrefsStore::Current().File(), File());
+    PrefsStore::Current().SetInt("coins", 9);
+    PrefsStore::SetCurrent(PrefsStore::InMemory());  // the old store is flushed on the way out
+    EXPECT_EQ(Open()->GetInt("coins"), 9);
+
+    PrefsStore::Current().SetInt("coins", 10);
+    StaticState::ResetAll();
+    EXPECT_TRUE(PrefsStore::Current().File().empty());
+    EXPECT_FALSE(PrefsStore::Current().HasKey("coins"));
+}
+}  // namespace
