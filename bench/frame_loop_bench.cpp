@@ -1,6 +1,8 @@
 // Cost of the frame loop per component update.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -24,11 +26,12 @@ void BM_FrameComponentUpdates(benchmark::State& state) {
         o->AddComponent<Idle>();
     }
     World::Get().Step();  // Start for everyone
+    auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) World::Get().Step();
-    state.counters["ns_per_update"] = benchmark::Counter(
-        static_cast<double>(objects),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_update"] = state.counters["ns_per_update"] * 1e9;
+    double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
+    state.counters["ns_per_update"] = ns / static_cast<double>(state.iterations() * objects);
+    state.SetItemsProcessed(state.iterations() * objects);
     World::Reset();
 }
 BENCHMARK(BM_FrameComponentUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -570,7 +570,7 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std:
         if (notice) {
             *notice = line;
         } else {
-            Debug::Log(line);
+            Debug::Warn(line);
         }
     }
     return store;

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Runner.h"
+#include "Script.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+class FireCounter : public Component {
+  public:
+    int downs = 0, heldFrames = 0;
+    float axisSum = 0;
+    void Update() override {
+        downs += Input::GetButtonDown("Fire1") ? 1 : 0;
+        heldFrames += Input::GetButton("Fire1") ? 1 : 0;
+        axisSum += Input::GetAxis("Mouse X");
+    }
+};
+
+int clicks = 0;
+
+class ScriptRunner : public WorldFixture {
+  protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        clicks = 0;
+        SceneManager::SetBuildList({
+            {0, "menu",
+             [] {
+                 GameObject* canvas = GameObject::Create("Canvas");
+                 auto* play = GameObject::Create("Play", canvas)->AddComponent<Button>();
+                 play->AddListener([] { ++clicks; });
+                 auto* next = GameObject::Create("NextScene", canvas)->AddComponent<Button>();
+                 next->AddListener([] { SceneManager::LoadScene("level"); });
+                 GameObject::Create("Locked", canvas)->AddComponent<Button>()->interactable = false;
+                 GameObject* hidden = GameObject::Create("Hidden", canvas);
+                 hidden->AddComponent<Button>();
+                 hidden->SetActive(false);
+                 GameObject::Create("Dup", canvas)->AddComponent<Button>();
+                 GameObject::Create("Dup", canvas)->AddComponent<Button>();
+                 auto* timer = GameObject::Create("Timer_txt", canvas);
+                 timer->AddComponent<Text>()->text = "00:59";
+                 auto* zoom = GameObject::Create("Zoom", canvas)->AddComponent<Slider>();
+                 zoom->maxValue = 4;
+                 GameObject::Create("Bar", canvas)->AddComponent<Image>()->SetFillAmount(0.25f);
+                 GameObject::Create("Player")->AddComponent<FireCounter>();
+             }},
+            {1, "level", [] { GameObject::Create("Level"); }},
+        });
+        world().LoadNow(0);
+    }
+
+    // Runs a script text; returns the error line, or "" when it ran through.
+    std::string Run(const std::string& text) {
+        std::istringstream in(text);
+        std::vector<ScriptCommand> commands;
+        if (auto error = ParseScript(in, commands)) return error->Text();
+        HeadlessRunner runner(out);
+        auto error = runner.Run(commands);
+        return error ? error->Text() : "";
+    }
+    std::ostringstream out;
+};
+
+TEST_F(ScriptRunner, ClicksByPathOrUniqueActiveName) {
+    EXPECT_EQ(Run("click Canvas/Play\nclick Play\n"), "");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(Run("click NextScene\n"), "");
+    EXPECT_EQ(SceneManager::GetActiveScene().name,
+              "level");  // loaded by the end of the tap's frame
+}
+
+TEST_F(ScriptRunner, RefusedTargetsNameTheLineAndTheProblem) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"click Canvas/Locked", "script line 2: Canvas/Locked is not interactable"},
+        {"click Canvas/Hidden", "script line 2: Canvas/Hidden is hidden"},
+        {"click Hidden", "script line 2: no active object named Hidden"},
+        {"click Dup", "script line 2: 2 active objects are named Dup; give its path"},
+        {"click Timer_txt", "script line 2: Timer_txt has no button"},
+        {"inspect Canvas/Nothing", "script line 2: no object at Canvas/Nothing"},
+        {"slide Zoom high", "script line 2: 'high' is not a number"},
+        {"wait -1", "script line 2: '-1' is not a number of seconds"},
+        {"hold Fire1", "script line 2: expected hold NAME SECONDS"},
+        {"axis \"Mouse X 1 1", "script line 2: a quote is not closed"},
+    };
+    for (auto& [line, expected] : cases) EXPECT_EQ(Run("frames 1\n" + line + "\n"), expected);
+}
+
+TEST_F(ScriptRunner, InspectAndTreePrintTheirLines) {
+    EXPECT_EQ(
+        Run("slide Zoom 2.7\ninspect Timer_txt\ninspect Canvas/Locked\ninspect Zoom\ninspect Bar\n"
+            "inspect Hidden\n"),
+        "");
+    EXPECT_EQ(out.str(),
+              "@ Canvas/Timer_txt active=1 text='00:59'\n"
+              "@ Canvas/Locked active=1 interactable=0\n"
+              "@ Canvas/Zoom active=1 value=2.7\n"
+              "@ Canvas/Bar active=1 fill=0.25\n"
+              "@ Canvas/Hidden active=0 interactable=1\n");
+    out.str("");
+    EXPECT_EQ(Run("tree\n"), "");
+    std::string tree = out.str();
+    EXPECT_EQ(tree.substr(0, tree.find('\n')),
+              "@ Canvas active=1 tag=Untagged layer=0 components=");
+    EXPECT_NE(tree.find("@ Canvas/Hidden active=0 tag=Untagged layer=0 components=Button\n"),
+              std::string::npos);
+    EXPECT_NE(tree.find("@ Player active=1 tag=Untagged layer=0 components=FireCounter\n"),
+              std::string::npos);
+}
+
+TEST_F(ScriptRunner, PressIsDownForOneFrameHoldAndAxisLastTheirTime) {
+    auto* counter = GameObject::Find("Player")->GetComponent<FireCounter>();
+    EXPECT_EQ(Run("frames 1\npress Fire1\nframes 5\n"), "");
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_EQ(counter->heldFrames, 1);
+    EXPECT_EQ(Run("hold Fire1 0.5\nframes 5\n"), "");
+    EXPECT_EQ(counter->downs, 2);
+    EXPECT_EQ(counter->heldFrames, 31);
+    EXPECT_EQ(Run("axis \"Mouse X\" 0.5 1.0\nframes 5\n"), "");
+    EXPECT_FLOAT_EQ(counter->axisSum, 30.0f);
+}
+
+}  // namespace
