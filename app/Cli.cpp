@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "Options.h"
 #include "PrefsCommand.h"
@@ -14,16 +16,84 @@
 #include "platform/SystemInfo.h"
 #include "platform/World.h"
 #include "scenes/BuildList.h"
+#include "scenes/LevelContent.h"
+#include "state/GameManager.h"
+#include "state/ModeSelection.h"
+#include "state/SceneNames.h"
+
+std::optional<PlayRequest> ParsePlay(const std::vector<std::string>& words, std::string& problem) {
+    auto number = [](const std::string& word, int min, int max) -> std::optional<int> {
+        int value = 0;
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec != std::errc() || end != word.data() + word.size() || value < min || value > max)
+            return std::nullopt;
+        return value;
+    };
+    PlayRequest request;
+    if (words.size() == 2 && words[0] == "free") {
+        auto variant = number(words[1], 0, 5);
+        if (!variant) {
+            problem = "--play free: the variant must be 0 to 5, not '" + words[1] + "'";
+            return std::nullopt;
+        }
+        request.mode_index = 3;
+        request.free_mode = true;
+        request.free_mode_index = *variant;
+        return request;
+    }
+    static const std::map<std::string, int> modes = {{"deer", 0}, {"dino", 1}, {"safari", 2}};
+    static const std::map<std::string, int> places = {{"jungle", 0}, {"snow", 1}};
+    auto usage = "--play takes deer|dino|safari jungle|snow LEVEL, or free VARIANT";
+    if (words.size() != 3 || !modes.count(words[0]) || !places.count(words[1])) {
+        problem = usage;
+        return std::nullopt;
+    }
+    auto level = number(words[2], 1, 10000);
+    if (!level) {
+        problem = "--play: '" + words[2] + "' is not a level number";
+        return std::nullopt;
+    }
+    request.mode_index = modes.at(words[0]);
+    request.index_envirnment = places.at(words[1]);
+    request.level = *level;
+    return request;
+}
 
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10.0;
+
+}  // namespace
+
+void EnterLevel(const PlayRequest& request) {
+    auto selection = std::make_shared<ModeSelection>();
+    selection->mode_index = request.mode_index;
+    selection->index_envirnment = request.index_envirnment;
+    selection->free_mode = request.free_mode;
+    selection->free_mode_index = request.free_mode_index;
+    ModeSelection::instance = selection;
+    GameManager::Instance().CurrentLevel = request.level;
+    GameManager::Instance().SessionStatus = 1;
+    World::Get().LoadNow(Scenes::kGameplay);
+}
+
+namespace {
 
 int RunGame(const Options& options) {
     if (!options.headless) {
         std::cerr << "hunt: the game window is not available in this build yet; run with "
                      "--headless\n";
         return 2;
+    }
+
+    std::optional<PlayRequest> play;
+    if (!options.play.empty()) {
+        std::string problem;
+        play = ParsePlay(options.play, problem);
+        if (!play) {
+            std::cerr << "hunt: " << problem << '\n';
+            return 2;
+        }
     }
 
     std::vector<ScriptCommand> script;
@@ -57,8 +127,13 @@ int RunGame(const Options& options) {
 
     int code = 0;
     try {
+        Application::headless = true;
+        LevelContent::Load(AssetPath("levels.json"));  // a bad content file stops start-up
         InstallBuildList();
-        World::Get().LoadNow(0);
+        if (play)
+            EnterLevel(*play);
+        else
+            World::Get().LoadNow(Scenes::kStart);
         HeadlessRunner runner(std::cout);
         if (auto error = runner.Run(script)) {
             std::cerr << error->Text() << '\n';
@@ -86,6 +161,9 @@ int RunHunt(int argc, char** argv) {
     app.add_option("--script", options.script, "Headless script to run");
     app.add_option("--seconds", options.seconds, "Seconds to run (after the script)")
         ->check(CLI::Range(0.0, 86400.0));
+    app.add_option("--play", options.play,
+                   "Enter a level directly: deer|dino|safari jungle|snow LEVEL, or free VARIANT")
+        ->expected(2, 3);
     app.add_flag("--offline", options.offline, "Behave as if there were no internet");
     app.add_option("--memory-mb", options.memoryMb, "Report this system memory size")
         ->check(CLI::Range(1, 1 << 30));

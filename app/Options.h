@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The command line shared by the game and its tools.
 struct Options {
@@ -12,7 +13,21 @@ struct Options {
     std::optional<double> seconds;
     bool offline = false;
     std::optional<int> memoryMb;
+    std::vector<std::string> play;  // deer|dino|safari jungle|snow LEVEL, or free VARIANT
 };
+
+// The selection a --play request makes, as the mode screen would have made it.
+struct PlayRequest {
+    int mode_index = 0;
+    int index_envirnment = 0;
+    bool free_mode = false;
+    int free_mode_index = 0;
+    int level = 1;
+};
+// Makes the selection, sets the level and loads the gameplay scene at once.
+void EnterLevel(const PlayRequest& request);
+// Null and a one-line problem when the words do not name a level.
+std::optional<PlayRequest> ParsePlay(const std::vector<std::string>& words, std::string& problem);
 
 // Parses argv and runs what it asks for; returns the exit code (0 ok, 1 failure,
 // 2 bad argument or script line).

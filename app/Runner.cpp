@@ -151,7 +151,7 @@ std::string HeadlessRunner::Inspect(const GameObject& object) const {
         line += std::string(" interactable=") + (button->interactable ? "1" : "0");
     if (auto* slider = object.GetComponent<Slider>())
         line += " value=" + FormatNumber(slider->value());
-    if (auto* image = object.GetComponent<Image>())
+    if (auto* image = object.GetComponent<Image>(); image && image->filled)
         line += " fill=" + FormatNumber(image->fillAmount);
     return line;
 }

@@ -278,6 +278,7 @@ void Application::ResetState() {
     targetFrameRate = -1;
     runInBackground = false;
     launchBrowser = false;
+    headless = false;
     platformName = "Linux";
     quitRequested_ = false;
     offline_ = false;

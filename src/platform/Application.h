@@ -18,6 +18,8 @@ class Application {
     static inline bool runInBackground = false;
     // Only the windowed game starts a browser; headless runs just record links.
     static inline bool launchBrowser = false;
+    // No window: scenes may add controls that only scripts use.
+    static inline bool headless = false;
     static inline std::string platformName = "Linux";
 
     static void Quit() { quitRequested_ = true; }

@@ -19,6 +19,11 @@ Component::~Component() {
     if (updateSlot_ >= 0 || lateSlot_ >= 0) std::terminate();
 }
 
+const std::string& Component::TypeName() const {
+    static const std::string detached = "Component";
+    return typeName_ ? *typeName_ : detached;
+}
+
 Transform& Component::transform() const {
     if (!gameObject_) throw std::logic_error("component " + TypeName() + " has no object any more");
     return gameObject_->transform;

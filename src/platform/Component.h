@@ -42,7 +42,7 @@ class Component : public Object {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return live_; }
-    const std::string& TypeName() const { return *typeName_; }
+    const std::string& TypeName() const;
 
     // Timed sequences: run at once up to the first wait; stop when the object is
     // deactivated or destroyed (disabling the component alone does not stop them).

@@ -8,6 +8,7 @@
 class Image : public Widget {
   public:
     glm::vec4 color{1.0f};
+    bool filled = false;  // drawn by fillAmount (a bar), not whole
     float fillAmount = 1.0f;
     std::string sprite;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/SceneManager.h"
+#include "scenes/GameplayScene.h"
 #include "state/SceneNames.h"
 
 void InstallBuildList() {
@@ -14,7 +15,7 @@ void InstallBuildList() {
         {Scenes::kModeSelection, std::string(Scenes::ModeSelection), empty},
         {Scenes::kLevelSelect, std::string(Scenes::LevelSelect), empty},
         {Scenes::kGunSelection, std::string(Scenes::GunSelection), empty},
-        {Scenes::kGameplay, std::string(Scenes::Gameplay), empty},
+        {Scenes::kGameplay, std::string(Scenes::Gameplay), BuildGameplayScene},
         {Scenes::kAnimals, std::string(Scenes::Animals), empty},
     });
 }

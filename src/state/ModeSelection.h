@@ -10,6 +10,9 @@
 class ModeSelection : public Component {
   public:
     static inline std::shared_ptr<ModeSelection> instance;
+    // The selection to play with: the registered one, or a default one (deer,
+    // jungle) when no mode screen has run in this process.
+    static ModeSelection& Current();
 
     int mode_index = 0;        // 0 deer, 1 dinosaur, 2 safari, 3 free hunting
     int index_envirnment = 0;  // 0 jungle, 1 snow

@@ -50,7 +50,10 @@ class ScriptRunner : public WorldFixture {
                  timer->AddComponent<Text>()->text = "00:59";
                  auto* zoom = GameObject::Create("Zoom", canvas)->AddComponent<Slider>();
                  zoom->maxValue = 4;
-                 GameObject::Create("Bar", canvas)->AddComponent<Image>()->SetFillAmount(0.25f);
+                 auto* bar = GameObject::Create("Bar", canvas)->AddComponent<Image>();
+                 bar->filled = true;
+                 bar->SetFillAmount(0.25f);
+                 GameObject::Create("Backdrop", canvas)->AddComponent<Image>();
                  GameObject::Create("Player")->AddComponent<FireCounter>();
              }},
             {1, "level", [] { GameObject::Create("Level"); }},
@@ -97,14 +100,15 @@ TEST_F(ScriptRunner, RefusedTargetsNameTheLineAndTheProblem) {
 TEST_F(ScriptRunner, InspectAndTreePrintTheirLines) {
     EXPECT_EQ(
         Run("slide Zoom 2.7\ninspect Timer_txt\ninspect Canvas/Locked\ninspect Zoom\ninspect Bar\n"
-            "inspect Hidden\n"),
+            "inspect Hidden\ninspect Backdrop\n"),
         "");
     EXPECT_EQ(out.str(),
               "@ Canvas/Timer_txt active=1 text='00:59'\n"
               "@ Canvas/Locked active=1 interactable=0\n"
               "@ Canvas/Zoom active=1 value=2.7\n"
               "@ Canvas/Bar active=1 fill=0.25\n"
-              "@ Canvas/Hidden active=0 interactable=1\n");
+              "@ Canvas/Hidden active=0 interactable=1\n"
+              "@ Canvas/Backdrop active=1\n");
     out.str("");
     EXPECT_EQ(Run("tree\n"), "");
     std::string tree = out.str();

@@ -1,0 +1,87 @@
+#include "gameplay/CutScene_Manager.h"
+
+#include <string>
+
+#include "gameplay/LevelManager.h"
+#include "platform/Debug.h"
+#include "state/GameManager.h"
+#include "state/ModeSelection.h"
+
+namespace {
+
+void ShowAll(const std::vector<Ref<GameObject>>& objects, bool shown) {
+    for (auto& o : objects)
+        if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+void CutScene_Manager::OnEnable() {
+    ShowAll(things_to_off, false);
+    int level = GameManager::Instance().CurrentLevel;
+    Debug::Log(std::to_string(level));
+    ShowAnimal(level);
+    StartCoroutine(ShowInstructions());
+}
+
+void CutScene_Manager::OnDisable() {
+    ShowAll(things_to_off, true);
+}
+
+void CutScene_Manager::ShowAnimal(int level) {
+    const auto& s = ModeSelection::Current();
+    bool snow = s.index_envirnment == 1;
+    const std::vector<int32_t>* table = nullptr;
+    const char* name = nullptr;
+    switch (s.mode_index) {
+        case 0:
+            table = snow ? &deer_snow : &deer_jungle;
+            name = snow ? "deer_snow" : "deer_jungle";
+            break;
+        case 1:
+            table = snow ? &dino_snow : &dino_jungle;
+            name = snow ? "dino_snow" : "dino_jungle";
+            break;
+        case 2:
+            table = snow ? &safari_snow : &safari_jungle;
+            name = snow ? "safari_snow" : "safari_jungle";
+            break;
+        default:
+            return;  // free hunting has no showcase animal
+    }
+    if (level < 1 || static_cast<size_t>(level) > table->size()) {
+        Debug::Warn("CutScene_Manager: " + std::string(name) + " index " +
+                    std::to_string(level - 1) + " is out of range (" +
+                    std::to_string(table->size()) + " entries)");
+        return;
+    }
+    int32_t animal = (*table)[level - 1];
+    if (animal < 0 || static_cast<size_t>(animal) >= animals.size()) {
+        Debug::Warn("CutScene_Manager: animals index " + std::to_string(animal) + " (from " + name +
+                    "[" + std::to_string(level - 1) + "]) is out of range (" +
+                    std::to_string(animals.size()) + " entries)");
+        return;
+    }
+    if (animals[animal]) animals[animal]->SetActive(true);
+}
+
+Sequence CutScene_Manager::ShowInstructions() {
+    // Real time: the instruction panel may still hold game time at 0.
+    co_await WaitForSecondsRealtime(1);
+    if (instructions) instructions->SetActive(true);
+}
+
+void CutScene_Manager::start_game() {
+    LevelManager* flow = LevelManager::Instance();
+    if (!flow) {
+        Debug::Warn("CutScene_Manager: start_game found no LevelManager in the scene");
+        return;
+    }
+    flow->ActivateLevel();
+}
+
+void CutScene_Manager::References(RefVisitor& v) {
+    v(instructions);
+    v(things_to_off);
+    v(animals);
+}

@@ -1,0 +1,55 @@
+#include "gameplay/GameTutorial.h"
+
+#include <string>
+
+#include "gameplay/LevelManager.h"
+#include "platform/Debug.h"
+#include "platform/Time.h"
+
+void GameTutorial::Start() {
+    if (MsgPanel) MsgPanel->SetActive(true);
+    ShowStep(0, true);
+    nextMsg = true;
+    x += 1;
+}
+
+void GameTutorial::ShowInstruction(int count) {
+    if (!nextMsg || x != count) return;  // pressed out of turn, or twice
+    x = count + 1;
+    Time::timeScale = 1;
+    if (MsgPanel) MsgPanel->SetActive(false);
+    ShowStep(count - 1, false);
+    nextMsg = false;
+    StartCoroutine(NextMessage(count));
+}
+
+Sequence GameTutorial::NextMessage(int count) {
+    co_await WaitForSeconds(3);
+    if (static_cast<size_t>(count) == Instruction.size()) {
+        LevelManager* flow = LevelManager::Instance();
+        if (!flow) {
+            Debug::Warn("GameTutorial: no LevelManager to count the tutorial's objective");
+            co_return;
+        }
+        flow->Objectives -= 1;
+        flow->OnLevelCheck();
+        co_return;
+    }
+    if (MsgPanel) MsgPanel->SetActive(true);
+    ShowStep(count, true);
+    nextMsg = true;
+}
+
+void GameTutorial::ShowStep(int index, bool shown) {
+    if (index < 0 || static_cast<size_t>(index) >= Instruction.size()) {
+        Debug::Warn("GameTutorial: Instruction index " + std::to_string(index) +
+                    " is out of range (" + std::to_string(Instruction.size()) + " entries)");
+        return;
+    }
+    if (Instruction[index]) Instruction[index]->SetActive(shown);
+}
+
+void GameTutorial::References(RefVisitor& v) {
+    v(Instruction);
+    v(MsgPanel);
+}

@@ -1,0 +1,597 @@
+#include "gameplay/LevelManager.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ads/ShowAds.h"
+#include "gameplay/AutoFire.h"
+#include "gameplay/Gameplay_Manager.h"
+#include "gameplay/for_objective_new.h"
+#include "platform/AudioListener.h"
+#include "platform/Debug.h"
+#include "platform/Input.h"
+#include "platform/PrefsStore.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/kits/Gun.h"
+#include "state/GameManager.h"
+#include "state/ModeSelection.h"
+#include "state/Preferences.h"
+#include "state/PrefsKeys.h"
+#include "state/SceneNames.h"
+
+namespace {
+
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr int kRefillPrice = 500;
+constexpr int kRefillBullets = 10;
+constexpr float kFreeHuntingTime = 200;
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void Show(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+template <class T>
+GameObject* ObjectOf(const Ref<T>& component) {
+    return component ? component->gameObject() : nullptr;
+}
+
+void PlaceAt(const Ref<GameObject>& object, const Ref<GameObject>& at, bool rotation = true) {
+    if (!object || !at) return;
+    object->transform.SetPosition(at->transform.Position());
+    if (rotation) object->transform.SetRotation(at->transform.Rotation());
+}
+
+bool IsLoose() {
+    return GameManager::Instance().GameStatus == "Loose";
+}
+
+bool LevelMode() {
+    int mode = ModeSelection::Current().mode_index;
+    return mode >= 0 && mode <= 2;
+}
+
+bool FreeHunting() {
+    return ModeSelection::Current().mode_index == 3;
+}
+
+GameObject* Jeep() {
+    auto& hud = Gameplay_Manager::instance;
+    return hud && hud->jeep ? hud->jeep.Get() : nullptr;
+}
+
+void SwitchHudAds(bool on) {
+    auto& hud = Gameplay_Manager::instance;
+    if (!hud || !hud->gameObject()) return;
+    if (auto* ads = hud->gameObject()->GetComponent<ShowAds>()) ads->SetEnabled(on);
+}
+
+void ShowHudPlayer(bool shown) {
+    if (auto& hud = Gameplay_Manager::instance) Show(hud->player, shown);
+}
+
+// "{0:00}" of a whole number: at least two digits, sign in front.
+std::string TwoDigits(int value) {
+    std::string digits = std::to_string(std::abs(value));
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return (value < 0 ? "-" : "") + digits;
+}
+
+std::string Decimal(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+}  // namespace
+
+LevelManager* LevelManager::Instance() {
+    if (!Ref<LevelManager>(_instance)) {
+        LevelManager* found = GameObject::FindObjectOfType<LevelManager>();
+        _instance =
+            found ? std::static_pointer_cast<LevelManager>(found->shared_from_this()) : nullptr;
+    }
+    return _instance.get();
+}
+
+void LevelManager::References(RefVisitor& v) {
+    v(spawner_);
+    v(free_mode_position);
+    v(reload_panel);
+    v(not_enough_coins_panel);
+    v(level_unlock_alert_panel);
+    v(loading);
+    v(joy_stick);
+    v(loading_home);
+    v(objective_text);
+    v(objective_bar);
+    v(pause_panel);
+    v(PlayerMain);
+    auto& g = Game_Elements;
+    for (auto* r : {&g.LevelComplete, &g.FinalComplete, &g.LevelFailed, &g.GameExit,
+                    &g.Instruction_Panel, &g.Instruction_Panel_free_mode, &g.ScoreUploadDilod,
+                    &g.LoadingScreen, &g.Timer, &g._Hud, &g.tutorial})
+        v(*r);
+    v(g.Timer_txt);
+    v(g.InstructionText);
+    v(SFX_Elements.Background_SFX);
+    v(SFX_Elements.FXAudioSource);
+    v(SFX_Elements.CoundDownSFX);
+    for (auto* table : {&Levels, &Levels_snow, &Levels_new, &Levels_new_snow, &Levels_safari,
+                        &Levels_safari_snow})
+        for (auto& level : *table) {
+            v(level.LevelObject);
+            v(level.SpawnPoint);
+        }
+    v(allAudioSource);
+}
+
+const std::vector<Level_Data>& LevelManager::SelectedTable() const {
+    static const std::vector<Level_Data> none;
+    const auto& s = ModeSelection::Current();
+    bool snow = s.index_envirnment == 1;
+    switch (s.mode_index) {
+        case 0:
+            return snow ? Levels_snow : Levels;
+        case 1:
+            return snow ? Levels_new_snow : Levels_new;
+        case 2:
+            return snow ? Levels_safari_snow : Levels_safari;
+        default:
+            return none;
+    }
+}
+
+const Level_Data* LevelManager::CurrentRecord() const {
+    const auto& table = SelectedTable();
+    if (Current >= 1 && static_cast<size_t>(Current) <= table.size()) return &table[Current - 1];
+    Debug::Warn("LevelManager: level " + std::to_string(Current) +
+                " is not in the level table of mode " +
+                std::to_string(ModeSelection::Current().mode_index) + ", environment " +
+                std::to_string(ModeSelection::Current().index_envirnment) + " (" +
+                std::to_string(table.size()) + " levels)");
+    return nullptr;
+}
+
+// ------------------------------------------------------------ start
+
+void LevelManager::Awake() {
+    Current = GameManager::Instance().CurrentLevel;
+    const auto& s = ModeSelection::Current();
+    Debug::Log("mode" + std::to_string(s.mode_index));
+    Debug::Log("free mode" + std::to_string(s.free_mode_index));
+    Debug::Log(std::to_string(Current));
+}
+
+void LevelManager::Start() {
+    GameManager::Instance().GameStatus.reset();
+    if (LevelMode()) {
+        if (const Level_Data* level = CurrentRecord()) {
+            isTimerEnabled = level->isTimeBased;
+            Show(Game_Elements.Timer, isTimerEnabled);
+            SpawnPlayer();
+            ShowInstruction();
+        }
+    } else if (FreeHunting()) {
+        ShowInstruction();
+    }
+    // First tick in this frame's timed calls, then every second of game time.
+    if (isTimerEnabled) InvokeRepeating("GameTimer", 0, 1, [this] { GameTimer(); });
+    ActivateLevelTime();
+}
+
+void LevelManager::ShowInstruction() {
+    AudioListener::pause = false;
+    int mode = ModeSelection::Current().mode_index;
+    if (LevelMode()) {
+        // The jungle table's text serves both environments.
+        const auto& jungle = mode == 0 ? Levels : mode == 1 ? Levels_new : Levels_safari;
+        if (Current >= 1 && static_cast<size_t>(Current) <= jungle.size()) {
+            if (Game_Elements.InstructionText)
+                Game_Elements.InstructionText->text = jungle[Current - 1].Instruction;
+        } else {
+            Debug::Warn("LevelManager: no instruction for level " + std::to_string(Current));
+        }
+        Show(Game_Elements.Instruction_Panel, true);
+    } else if (FreeHunting()) {
+        if (Game_Elements.InstructionText)
+            Game_Elements.InstructionText->text =
+                " Enjoy Free Mode\nKill The Aimals and be a pro hunter";
+        Show(Game_Elements.Instruction_Panel_free_mode, true);
+    }
+    Time::timeScale = 0;
+}
+
+void LevelManager::ActivateLevelTime() {
+    if (LevelMode())
+        if (const Level_Data* level = CurrentRecord()) LevelTime = level->LevelTime;
+    if (ModeSelection::Current().free_mode) {
+        isTimerEnabled = true;
+        Show(Game_Elements.Timer, true);
+        LevelTime = kFreeHuntingTime;
+        GameTimer();
+    }
+}
+
+void LevelManager::SpawnPlayer() {
+    Show(PlayerMain, false);
+    const Level_Data* level = CurrentRecord();
+    if (!level || !PlayerMain) return;
+    const auto& s = ModeSelection::Current();
+    if (s.mode_index == 0 || s.mode_index == 1) {
+        PlaceAt(PlayerMain, level->SpawnPoint);
+    } else if (s.mode_index == 2 && s.index_envirnment == 0) {
+        PlayerMain->SetParent(Jeep());
+        PlaceAt(PlayerMain, level->SpawnPoint, false);
+        if (!Levels_safari.empty() && Levels_safari[0].SpawnPoint)
+            PlayerMain->transform.SetRotation(Levels_safari[0].SpawnPoint->transform.Rotation());
+    } else if (s.mode_index == 2) {
+        if (level->SpawnPoint) Debug::Log(level->SpawnPoint->name);
+        PlaceAt(PlayerMain, level->SpawnPoint);
+        PlayerMain->SetParent(Jeep(), true);
+    }
+}
+
+void LevelManager::HideInstruction() {
+    AudioListener::pause = false;
+    const auto& s = ModeSelection::Current();
+    if (s.mode_index == 2) {
+        Show(Jeep(), true);
+        if (PlayerMain) {
+            PlayerMain->SetParent(Jeep());
+            if (const Level_Data* level = CurrentRecord()) PlaceAt(PlayerMain, level->SpawnPoint);
+        }
+    }
+    if (s.free_mode_index == 4 || s.free_mode_index == 5) Show(Jeep(), true);
+    if (PrefsStore::Current().Get(Keys::taturial) <= 0) {
+        Show(Game_Elements.tutorial, true);
+        Show(PlayerMain, true);
+        Show(Game_Elements.Instruction_Panel, false);
+        Show(Game_Elements.Instruction_Panel_free_mode, false);
+    } else {
+        resume_after_instruction();
+    }
+}
+
+void LevelManager::resume_after_instruction() {
+    Time::timeScale = 1;
+    Show(PlayerMain, true);
+    Show(Game_Elements.Instruction_Panel, false);
+}
+
+void LevelManager::skip_taturial() {
+    Time::timeScale = 1;
+    PrefsStore::Current().Set(Keys::taturial, 1);
+    Show(Game_Elements.tutorial, false);
+    resume_after_instruction();
+}
+
+void LevelManager::ActivateLevel() {
+    const auto& s = ModeSelection::Current();
+    auto startFreeTimer = [&] {
+        isTimerEnabled = true;
+        Show(Game_Elements.Timer, true);
+        LevelTime = kFreeHuntingTime;
+        GameTimer();
+        Show(spawner_, true);
+    };
+    if (LevelMode()) {
+        if (const Level_Data* level = CurrentRecord()) {
+            Show(level->LevelObject, true);
+            Objectives = level->Objective;
+            LevelTime = level->LevelTime;
+        }
+    } else if (s.free_mode && s.free_mode_index >= 0 && s.free_mode_index <= 3) {
+        startFreeTimer();
+        Show(PlayerMain, true);
+        PlaceAt(PlayerMain, free_mode_position);
+    } else if (s.free_mode && (s.free_mode_index == 4 || s.free_mode_index == 5)) {
+        Debug::Log("free safari");
+        startFreeTimer();
+        Show(joy_stick, false);
+        if (!Levels_safari.empty()) PlaceAt(PlayerMain, Levels_safari[0].SpawnPoint);
+        if (PlayerMain) PlayerMain->SetParent(Jeep());
+        Show(Jeep(), true);
+        Show(PlayerMain, true);
+    }
+    Game_start_things();
+}
+
+void LevelManager::Game_start_things() {
+    const auto& s = ModeSelection::Current();
+    if (!LevelMode()) return;
+    if (s.mode_index == 2) Show(joy_stick, false);
+    auto& holder = for_objective_new::instance;
+    if (!holder) {
+        Debug::Warn("LevelManager: no objective texts in the scene");
+        return;
+    }
+    bool snow = s.index_envirnment == 1;
+    const auto& texts = s.mode_index == 0 ? (snow ? holder->objectives_snow : holder->objectives)
+                        : s.mode_index == 1
+                            ? (snow ? holder->objectives_new_snow : holder->objectives_new)
+                            : (snow ? holder->objectives_safari_snow : holder->objectives_safari);
+    if (Current < 1 || static_cast<size_t>(Current) > texts.size()) {
+        Debug::Warn("LevelManager: no objective text for level " + std::to_string(Current));
+        return;
+    }
+    if (objective_text)
+        if (auto* text = objective_text->GetComponent<Text>())
+            text->text = "level " + std::to_string(Current) + " :  " + texts[Current - 1];
+}
+
+// ------------------------------------------------------------ each frame
+
+void LevelManager::Update() {
+    if (FreeHunting() && bullets_remaining < 0) {
+        Show(ObjectOf(Game_Elements.Timer_txt), false);
+        Show(objective_text, false);
+        Show(reload_panel, true);
+        Time::timeScale = 0;
+    }
+    if (FreeHunting()) {
+        if (objective_bar) objective_bar->text = " free";
+        if (objective_text)
+            if (auto* text = objective_text->GetComponent<Text>())
+                text->text = "bullets  #" + std::to_string(bullets_remaining);
+    } else if (objective_bar) {
+        objective_bar->text = " " + std::to_string(Objectives);
+    }
+    // The device back key pauses. On the desktop it is Escape, on every platform;
+    // the pause panel comes with it, or the player could not resume.
+    if (Input::GetKey(Input::backKey) && Time::timeScale != 0) {
+        PauseGame();
+        Show(pause_panel, true);
+    }
+}
+
+void LevelManager::GameTimer() {
+    if (FreeHunting())
+        LevelTime -= 1;
+    else if (LevelTime >= 0 && !IsLoose() && Objectives >= 1)
+        LevelTime -= 1;
+
+    int t = static_cast<int>(LevelTime);  // towards zero
+    if (Game_Elements.Timer_txt)
+        Game_Elements.Timer_txt->text = TwoDigits(t / 60) + ":" + TwoDigits(t % 60);
+
+    if (LevelTime > 0 && LevelTime <= 15) {
+        if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = kRed;
+        Show(SFX_Elements.CoundDownSFX, true);
+    } else if (LevelTime == 0) {
+        if (!IsLoose() && Objectives >= 1) {
+            GameManager::Instance().GameStatus = "Loose";
+        } else {
+            Debug::Log("show reload panel");
+            Show(reload_panel, true);
+        }
+        Show(SFX_Elements.CoundDownSFX, false);
+        OnLevelCheck();
+    }
+}
+
+// ------------------------------------------------------------ the end of a level
+
+void LevelManager::TestObjectiveCompleteBtnClick() {
+    if (IsLoose()) return;  // a kill after the loss counts nothing
+    LevelManager* controller = Instance();
+    if (!controller) return;
+    controller->Objectives -= 1;
+    controller->OnLevelCheck();
+}
+
+void LevelManager::TestLoseBtnClick() {
+    GameManager::Instance().GameStatus = "Loose";
+    if (LevelManager* controller = Instance()) controller->OnLevelCheck();
+}
+
+void LevelManager::OnLevelCheck() {
+    if (FreeHunting()) {
+        Show(SFX_Elements.Background_SFX, false);
+        CancelInvoke();
+        return;
+    }
+    // One result per level: a second kill or loss while the result runs must not
+    // replay its sounds or start it again.
+    if (resultStarted_) return;
+    if (Objectives <= 0) {
+        resultStarted_ = true;
+        Show(SFX_Elements.Background_SFX, false);
+        StartCoroutine(OnLevelStatus());
+    } else if (IsLoose()) {
+        resultStarted_ = true;
+        Show(SFX_Elements.Background_SFX, false);
+        StopAllSounds();
+        if (SFX_Elements.FXAudioSource)
+            SFX_Elements.FXAudioSource->PlayOneShot(SFX_Elements.LevelFailedSFX);
+        StartCoroutine(OnLevelStatus());
+    }
+}
+
+Sequence LevelManager::OnLevelStatus() {
+    CancelInvoke();
+    Show(SFX_Elements.CoundDownSFX, false);
+    if (IsLoose()) {
+        SwitchHudAds(false);
+        Show(Game_Elements.LevelFailed, true);
+        Time::timeScale = 0;
+        co_return;
+    }
+    float delay = 0;
+    int level = GameManager::Instance().CurrentLevel;
+    if (level >= 1 && static_cast<size_t>(level) <= delay_.size())
+        delay = delay_[level - 1];
+    else
+        Debug::Warn("LevelManager: no delay_ for level " + std::to_string(level) + "; using 0");
+    Debug::Log(Decimal(delay));
+    co_await WaitForSeconds(delay);
+
+    if (auto& hud = Gameplay_Manager::instance) {
+        Show(hud->player, true);
+        Show(hud->great_job, true);
+    }
+    co_await WaitForSeconds(2.5);
+
+    Debug::Log("show panel");
+    Debug::Log("sound");
+    StopAllSounds();
+    if (SFX_Elements.FXAudioSource)
+        SFX_Elements.FXAudioSource->PlayOneShot(SFX_Elements.LevelCompleteSFX);
+    ShowHudPlayer(false);
+    if (auto& aim = AutoFire::instance; aim && aim->guns)
+        if (auto* gun = aim->guns->GetComponentInChildren<Gun>(true)) gun->Zooming = false;
+    UpdateLevel();
+    SwitchHudAds(false);
+    Show(Game_Elements.LevelComplete, true);
+    Time::timeScale = 0;
+}
+
+void LevelManager::StopAllSounds() {
+    allAudioSource.clear();
+    for (AudioSource* source : GameObject::FindObjectsOfType<AudioSource>())
+        allAudioSource.emplace_back(source);
+    for (auto& source : allAudioSource)
+        if (source) source->SetEnabled(false);
+    if (SFX_Elements.FXAudioSource) SFX_Elements.FXAudioSource->SetEnabled(true);
+}
+
+void LevelManager::UpdateLevel() {
+    Debug::Log("update level");
+    const auto& s = ModeSelection::Current();
+    if (!LevelMode()) return;  // free hunting saves nothing
+    auto& p = Preferences::Instance();
+    bool snow = s.index_envirnment == 1;
+    struct Set {
+        int (Preferences::*get)() const;
+        void (Preferences::*set)(int);
+        const char* label;
+    };
+    static const Set sets[3][2] = {
+        {{&Preferences::Level, &Preferences::Level, " level"},
+         {&Preferences::Level_snow, &Preferences::Level_snow, " level snow"}},
+        {{&Preferences::Level_new, &Preferences::Level_new, "new level"},
+         {&Preferences::Level_new_snow, &Preferences::Level_new_snow, "new level snow"}},
+        {{&Preferences::Level_safari, &Preferences::Level_safari, "safari level"},
+         {&Preferences::Level_safari_snow, &Preferences::Level_safari_snow, "safari level snow"}},
+    };
+    const Set& set = sets[s.mode_index][snow ? 1 : 0];
+    int stored = (p.*set.get)();
+    if (Current == stored && static_cast<size_t>(Current) < SelectedTable().size()) {
+        (p.*set.set)(stored + 1);
+        Debug::Log(std::string(set.label) + std::to_string((p.*set.get)()));
+    }
+}
+
+// ------------------------------------------------------------ panel buttons
+
+void LevelManager::PauseGame() {
+    Time::timeScale = 0;
+    SwitchHudAds(false);
+    ShowHudPlayer(false);
+    AudioListener::pause = true;
+}
+
+void LevelManager::ResumeGame() {
+    Time::timeScale = 1;
+    SwitchHudAds(true);
+    ShowHudPlayer(true);
+    AudioListener::pause = false;
+}
+
+void LevelManager::NextLevel() {
+    if (static_cast<size_t>(Current) == SelectedTable().size()) {
+        SceneManager::LoadScene(Scenes::ModeSelection);
+        return;
+    }
+    auto& gm = GameManager::Instance();
+    gm.CurrentLevel += 1;
+    gm.SessionStatus = 1;
+    Show(loading, true);
+    Time::timeScale = 1;
+}
+
+void LevelManager::RetryLevel() {
+    Show(loading, true);
+    Time::timeScale = 1;
+}
+
+void LevelManager::MainMenu() {
+    Debug::Log("1");
+    Show(loading_home, true);
+    Time::timeScale = 1;
+}
+
+void LevelManager::for_next_delay() {
+    Debug::Log("next");
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void LevelManager::for_retry_delay() {
+    Debug::Log("retry");
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void LevelManager::for_home_delay() {
+    Debug::Log("home");
+    SceneManager::LoadScene(Scenes::kMainMenu);
+}
+
+void LevelManager::play_unlocked_mode_level() {
+    Time::timeScale = 1;
+    Show(loading, true);
+    GameManager::Instance().CurrentLevel = 1;
+    auto& s = ModeSelection::Current();
+    if (Current == 11) {
+        s.index_envirnment = 1;
+    } else if (Current == 16) {
+        if (s.mode_index == 0) {
+            Debug::Log("dino unlocked");
+            s.mode_index = 1;
+            s.index_envirnment = 0;
+        } else if (s.mode_index == 1) {
+            Debug::Log("safari unlocked");
+            s.mode_index = 2;
+            s.index_envirnment = 0;
+        } else if (s.mode_index == 2) {
+            s.index_envirnment = 1;
+        }
+    }
+}
+
+void LevelManager::play_current_level() {
+    Time::timeScale = 1;
+    Show(level_unlock_alert_panel, false);
+}
+
+// ------------------------------------------------------------ free-hunting refills
+
+void LevelManager::deduction_from_coins() {
+    auto& store = PrefsStore::Current();
+    int balance = store.Get(Keys::mycoins);
+    Time::timeScale = 1;
+    if (balance < kRefillPrice) {
+        Show(not_enough_coins_panel, true);
+        return;
+    }
+    store.Set(Keys::mycoins, balance - kRefillPrice);
+    Debug::Log(std::to_string(balance - kRefillPrice));
+    give_some_bullets();
+}
+
+void LevelManager::give_some_bullets() {
+    Show(ObjectOf(Game_Elements.Timer_txt), true);
+    Show(objective_text, true);
+    Time::timeScale = 1;
+    LevelTime = kFreeHuntingTime;
+    bullets_remaining = kRefillBullets;
+    Show(reload_panel, false);
+    give_reward = false;
+}
+
+void LevelManager::show_video_ad() {
+    give_reward = true;
+}

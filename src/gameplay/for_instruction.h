@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+// Puts the current level's instruction into the Text on this object, from one
+// array per mode and environment, indexed by level number - 1.
+class for_instruction : public Component {
+  public:
+    std::vector<std::string> instruction, instruction_snow, instruction_new, instruction_new_snow,
+        instruction_safari, instruction_safari_snow;
+
+    void OnEnable() override;
+};

@@ -1,0 +1,8 @@
+#include "platform/kits/MinimapItem.h"
+
+#include "platform/GameObject.h"
+
+void MinimapItem::DestroyItem(bool destroy) {
+    iconShown = false;
+    if (destroy) GameObject::Destroy(this);
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/Component.h"
+
+// The minimap kit's icon for one object.
+class MinimapItem : public Component {
+  public:
+    bool iconShown = true;
+    // Removes the icon; with destroy set the item component goes too.
+    void DestroyItem(bool destroy);
+};

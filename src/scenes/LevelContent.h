@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A content file that cannot be used; what() is one line naming the file, the
+// entry and what is wrong.
+class ContentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The designer's tables for the gameplay scene (assets/levels.json).
+struct LevelContent {
+    struct Level {
+        int objective = 1;
+        bool timed = false;
+        float time = 60;
+        int animal = 0;  // index into showcaseAnimals
+        std::string instruction;
+        std::string objectiveText;
+        std::string cutsceneText;
+    };
+    // Set order: deer, dinosaur, safari; each jungle then snow.
+    static constexpr std::array<const char*, 6> kSetNames = {
+        "deer_jungle", "deer_snow", "dino_jungle", "dino_snow", "safari_jungle", "safari_snow"};
+
+    std::vector<std::string> showcaseAnimals;
+    std::vector<float> delay;
+    std::vector<int> weight, weight_new, weight_safari;
+    std::vector<std::string> tutorial;
+    int freeBullets = 10;
+    std::array<std::vector<Level>, 6> sets;
+
+    // Reads and checks the file; throws ContentError.
+    static LevelContent Load(const std::filesystem::path& file);
+};
+
+// Where content files are: $HUNT_ASSETS_DIR, else the source tree's assets/.
+std::filesystem::path AssetPath(const std::string& name);

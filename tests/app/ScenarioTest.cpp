@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "support/Process.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+std::string Scenario(const std::string& name) {
+    return std::string(HUNT_SOURCE_DIR) + "/tests/scenarios/" + name;
+}
+
+class Scenarios : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = MakeTempDir("hunt-scenario"); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Get(const std::string& key) {
+        auto r = RunHuntBinary({"prefs", "get", key, "--data-dir", dir.string()});
+        return r.out;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(Scenarios, DinosaurJungleLevelOneWonWithTheTestButton) {
+    auto r = RunHuntBinary({"--headless", "--play", "dino", "jungle", "1", "--data-dir",
+                            dir.string(), "--script", Scenario("dino_jungle_complete.hunt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("@ Canvas/Instruction_Panel active=1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("@ Canvas/Hud/objective_bar active=1 text=' 1'\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("@ Canvas/LevelComplete active=1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("@ Canvas/LevelComplete/coins active=1 text=' 200'\n"), std::string::npos);
+    EXPECT_NE(r.out.find("@ Canvas/LevelComplete/total_coinss active=1 text=' 200'\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("update level\n"), std::string::npos);
+    EXPECT_EQ(Get("level_new"), "2\n");
+    EXPECT_EQ(Get("mycoins"), "200\n");
+}
+
+TEST_F(Scenarios, TimedLevelRunsOutAndLeavesTheFailedPanel) {
+    auto r = RunHuntBinary({"--headless", "--play", "dino", "jungle", "2", "--data-dir",
+                            dir.string(), "--script", Scenario("dino_jungle_timeout.hunt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("@ Canvas/Hud/Timer/Timer_txt active=1 text='00:00'\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("@ Canvas/LevelFailed active=1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("@ Canvas/LevelComplete active=0\n"), std::string::npos) << r.out;
+    EXPECT_EQ(Get("level_new"), "");  // nothing saved
+    EXPECT_EQ(Get("mycoins"), "");
+}
+
+TEST_F(Scenarios, PlayArgumentsAreChecked) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--play", "bear", "jungle", "1"},
+             {"--play", "dino", "desert", "1"},
+             {"--play", "dino", "jungle", "zero"},
+             {"--play", "free", "6"},
+         }) {
+        args.insert(args.begin(), "--headless");
+        args.insert(args.end(), {"--data-dir", dir.string()});
+        auto r = RunHuntBinary(args);
+        EXPECT_EQ(r.code, 2) << args[2];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUp, ABadContentFileStopsItWithOneLine) {
+    auto dir = MakeTempDir("hunt-assets");
+    std::ofstream(dir / "levels.json") << "{\"showcase_animals\": []}";
+    setenv("HUNT_ASSETS_DIR", dir.c_str(), 1);
+    auto r = RunHuntBinary({"--headless", "--seconds", "0", "--data-dir", (dir / "data").string()});
+    unsetenv("HUNT_ASSETS_DIR");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "hunt: " + (dir / "levels.json").string() +
+                         ": showcase_animals: must have at least 1 entries\n");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

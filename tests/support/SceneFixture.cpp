@@ -1,0 +1,51 @@
+#include "support/SceneFixture.h"
+
+#include "Runner.h"
+#include "Script.h"
+#include "platform/Application.h"
+#include "scenes/BuildList.h"
+
+void SceneFixture::SetUp() {
+    WorldFixture::SetUp();
+    Application::headless = true;
+    InstallBuildList();
+}
+
+std::string SceneFixture::Run(const std::string& script) {
+    std::istringstream in(script);
+    std::vector<ScriptCommand> commands;
+    if (auto error = ParseScript(in, commands)) return error->Text();
+    HeadlessRunner runner(out);
+    auto error = runner.Run(commands);
+    return error ? error->Text() : "";
+}
+
+void SceneFixture::Play(int mode, int environment, int level) {
+    PlayRequest request;
+    request.mode_index = mode;
+    request.index_envirnment = environment;
+    request.level = level;
+    EnterLevel(request);
+}
+
+void SceneFixture::PlayFree(int variant) {
+    PlayRequest request;
+    request.mode_index = 3;
+    request.free_mode = true;
+    request.free_mode_index = variant;
+    EnterLevel(request);
+}
+
+std::string SceneFixture::Inspect(const std::string& target) {
+    HeadlessRunner runner(out);
+    std::string error;
+    GameObject* object = runner.Resolve(target, false, error);
+    return object ? runner.Inspect(*object) : error;
+}
+
+bool SceneFixture::Shown(const std::string& target) {
+    HeadlessRunner runner(out);
+    std::string error;
+    GameObject* object = runner.Resolve(target, false, error);
+    return object && object->activeInHierarchy();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <sstream>
+#include <string>
+
+#include "Options.h"
+#include "support/WorldFixture.h"
+
+// The game's real scenes, driven like a headless run: the build list installed,
+// headless-only controls present, scripts run in-process.
+class SceneFixture : public WorldFixture {
+  protected:
+    void SetUp() override;
+    // Runs script lines; returns "" or the "script line N: ..." error.
+    std::string Run(const std::string& script);
+    // Straight into a level, as `--play` does.
+    void Play(int mode, int environment, int level);
+    void PlayFree(int variant);
+    // "@ ..." line of inspect for one object.
+    std::string Inspect(const std::string& target);
+    bool Shown(const std::string& target);
+
+    std::ostringstream out;
+};
