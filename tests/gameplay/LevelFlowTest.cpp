@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ads/ShowAds.h"
 #include "gameplay/LevelManager.h"
+#include "platform/AudioListener.h"
 #include "platform/AudioLog.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
@@ -117,6 +119,42 @@ TEST_F(LevelFlow, LastKillStopsTheTimerThenGreatJobThenThePanel) {
     RunFor(10);
     EXPECT_NE(GameManager::Instance().GameStatus, "Loose");
     EXPECT_FALSE(Shown("LevelFailed"));
+}
+
+TEST_F(LevelFlow, TheResultRunsOnceWhateverArrivesWhileItRuns) {
+    Play(kDino, kJungle, 1);
+    ASSERT_EQ(Run(kStartLevel), "");
+    ASSERT_EQ(Run("click TestObjectiveCompleteBtnClick\nclick TestObjectiveCompleteBtnClick\n"),
+              "");
+    // A third animal dying and the player dying during the wait before the banner.
+    ASSERT_EQ(Run("click TestObjectiveCompleteBtnClick\nclick TestLoseBtnClick\nwait 5\n"), "");
+    EXPECT_TRUE(Shown("LevelComplete"));
+    EXPECT_FALSE(Shown("LevelFailed"));
+    EXPECT_EQ(Plays("level_complete"), 1);
+    EXPECT_EQ(Plays("level_failed"), 0);
+    EXPECT_EQ(Preferences::Instance().Level_new(), 2);
+}
+
+TEST_F(LevelFlow, PauseAndResumeFromTheButtonOrTheBackKey) {
+    Play(kDeer, kJungle, 1);
+    ASSERT_EQ(Run(kStartLevel), "");
+    auto* ads = GameObject::Find("Gameplay_Manager")->GetComponent<ShowAds>();
+    ASSERT_EQ(Run("click PauseGame\n"), "");
+    EXPECT_TRUE(Shown("pause_panel"));
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_FALSE(ads->enabled());
+    EXPECT_FALSE(Shown("PlayerMain/player"));
+    EXPECT_TRUE(AudioListener::pause);
+    ASSERT_EQ(Run("click ResumeGame\n"), "");
+    EXPECT_FALSE(Shown("pause_panel"));
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_TRUE(ads->enabled());
+    EXPECT_TRUE(Shown("PlayerMain/player"));
+    EXPECT_FALSE(AudioListener::pause);
+    // The back key pauses too, and brings the panel so the player can resume.
+    ASSERT_EQ(Run("press Escape\n"), "");
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_TRUE(Shown("pause_panel"));
 }
 
 struct ProgressCase {
