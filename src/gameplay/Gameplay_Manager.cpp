@@ -1,9 +1,21 @@
 #include "gameplay/Gameplay_Manager.h"
 
+#include <string>
+
+#include "platform/Debug.h"
 #include "platform/GameObject.h"
 
 void Gameplay_Manager::OnEnable() {
     instance = std::static_pointer_cast<Gameplay_Manager>(shared_from_this());
+}
+
+void Gameplay_Manager::enable_env_free_mode(int n) {
+    if (!envirment_) return;
+    for (auto& child : envirment_->children()) child->SetActive(false);
+    if (GameObject* shown = envirment_->GetChild(static_cast<size_t>(n)); shown && n >= 0)
+        shown->SetActive(true);
+    else
+        Debug::Warn("Gameplay_Manager: envirment_ has no child " + std::to_string(n));
 }
 
 void Gameplay_Manager::References(RefVisitor& v) {
@@ -12,4 +24,5 @@ void Gameplay_Manager::References(RefVisitor& v) {
     v(player);
     v(hud_);
     v(kill_tag);
+    v(envirment_);
 }
