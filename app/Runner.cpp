@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -16,6 +17,15 @@ std::string FormatNumber(double value) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+std::string RunScriptText(const std::string& script, std::ostream& out) {
+    std::istringstream in(script);
+    std::vector<ScriptCommand> commands;
+    if (auto error = ParseScript(in, commands)) return error->Text();
+    HeadlessRunner runner(out);
+    auto error = runner.Run(commands);
+    return error ? error->Text() : "";
 }
 
 HeadlessRunner::HeadlessRunner(std::ostream& out) : out_(out) {}
@@ -88,38 +98,47 @@ void HeadlessRunner::HoldInput(const std::string& name, float value, bool isAxis
 
 // A tap is handled inside a frame, before the components' Update, like the
 // window's input; a scene it loads is there when the command returns.
-std::optional<std::string> HeadlessRunner::Click(const std::string& target) {
-    std::string error;
-    GameObject* object = Resolve(target, true, error);
-    if (!object) return error;
-    auto* button = object->GetComponent<Button>();
-    if (!button) return target + " has no button";
-    if (!object->activeInHierarchy()) return target + " is hidden";
-    if (!button->enabled()) return target + " has its button switched off";
-    if (!button->interactable) return target + " is not interactable";
-    Ref<Button> ref = button;
-    World::Get().onInput = [ref] {
-        if (ref) ref->Click();
-    };
+void HeadlessRunner::InOneFrame(std::function<void()> input) {
+    World::Get().onInput = std::move(input);
     RunFrames(1);
     World::Get().onInput = nullptr;
+}
+
+template <class W>
+W* HeadlessRunner::Control(const std::string& target, const char* kind, std::string& error) const {
+    GameObject* object = Resolve(target, true, error);
+    if (!object) return nullptr;
+    auto* widget = object->GetComponent<W>();
+    if (!widget)
+        error = target + " has no " + kind;
+    else if (!object->activeInHierarchy())
+        error = target + " is hidden";
+    else if (!widget->enabled())
+        error = target + " has its " + kind + " switched off";
+    else if (!widget->interactable)
+        error = target + " is not interactable";
+    else
+        return widget;
+    return nullptr;
+}
+
+std::optional<std::string> HeadlessRunner::Click(const std::string& target) {
+    std::string error;
+    Ref<Button> button = Control<Button>(target, "button", error);
+    if (!button) return error;
+    InOneFrame([button] {
+        if (button) button->Click();
+    });
     return std::nullopt;
 }
 
 std::optional<std::string> HeadlessRunner::Slide(const std::string& target, double value) {
     std::string error;
-    GameObject* object = Resolve(target, true, error);
-    if (!object) return error;
-    auto* slider = object->GetComponent<Slider>();
-    if (!slider) return target + " has no slider";
-    if (!object->activeInHierarchy()) return target + " is hidden";
-    if (!slider->interactable) return target + " is not interactable";
-    Ref<Slider> ref = slider;
-    World::Get().onInput = [ref, value] {
-        if (ref) ref->SetValue(static_cast<float>(value));
-    };
-    RunFrames(1);
-    World::Get().onInput = nullptr;
+    Ref<Slider> slider = Control<Slider>(target, "slider", error);
+    if (!slider) return error;
+    InOneFrame([slider, value] {
+        if (slider) slider->SetValue(static_cast<float>(value));
+    });
     return std::nullopt;
 }
 

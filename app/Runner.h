@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,9 +32,15 @@ class HeadlessRunner {
     std::optional<std::string> Execute(const ScriptCommand& command);
     std::optional<std::string> Click(const std::string& target);
     std::optional<std::string> Slide(const std::string& target, double value);
+    void InOneFrame(std::function<void()> input);
+    template <class W>
+    W* Control(const std::string& target, const char* kind, std::string& error) const;
     void HoldInput(const std::string& name, float value, bool isAxis, double seconds, long frames);
 
     std::ostream& out_;
 };
 
 std::string FormatNumber(double value);
+
+// Parses and runs a script text; "" when it ran through, else the error line.
+std::string RunScriptText(const std::string& script, std::ostream& out);

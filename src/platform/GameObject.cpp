@@ -24,18 +24,14 @@ GameObject::~GameObject() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
-    auto object = std::make_shared<GameObject>(std::move(name));
-    auto& world = World::Get();
-    if (parent) {
-        object->parent_ = parent;
-        parent->children_.push_back(object);
-    } else {
-        object->home_ = Home::Scene;
-        world.sceneRoots_.push_back(object);
-    }
-    world.Refresh(*object);
+// A new object joins the scene under parent (or as a root); its hooks run now.
+static GameObject* Place(const std::shared_ptr<GameObject>& object, GameObject* parent) {
+    World::Get().Adopt(object, parent);
     return object.get();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    return Place(std::make_shared<GameObject>(std::move(name)), parent);
 }
 
 GameObject* GameObject::CreateTemplate(std::string name) {
@@ -55,16 +51,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
     std::vector<Component*> copies;
     auto copy = CopyTree(original, map, copies);
     for (Component* c : copies) c->References(map);
-    auto& world = World::Get();
-    if (parent) {
-        copy->parent_ = parent;
-        parent->children_.push_back(copy);
-    } else {
-        copy->home_ = Home::Scene;
-        world.sceneRoots_.push_back(copy);
-    }
-    world.Refresh(*copy);
-    return copy.get();
+    return Place(copy, parent);
 }
 
 namespace {

@@ -195,6 +195,17 @@ void World::Refresh(GameObject& object) {
     }
 }
 
+void World::Adopt(const std::shared_ptr<GameObject>& object, GameObject* parent) {
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+    } else {
+        object->home_ = GameObject::Home::Scene;
+        sceneRoots_.push_back(object);
+    }
+    Refresh(*object);
+}
+
 void World::Activate(GameObject& object, Component& c) {
     if (!object.activeInHierarchy_) return;
     c.awoken_ = true;
@@ -334,9 +345,7 @@ void World::Teardown(GameObject& object) {
             CancelInvokes(*c, {}, true);
             StopSequences(*c);
         }
-    object.destroyed_ = false;  // Detach needs to find it
     Detach(object);
-    object.destroyed_ = true;
 }
 
 void World::Detach(GameObject& object) {

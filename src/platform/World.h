@@ -48,6 +48,8 @@ class World {
     static void CopyComponents(const GameObject& from, GameObject& to, RefVisitor& map,
                                std::vector<Component*>& copies);
     void Suspend(std::coroutine_handle<> h, detail::WaitKind kind, double seconds);
+    // A new object joins the scene under parent, or as a root.
+    void Adopt(const std::shared_ptr<GameObject>& object, GameObject* parent);
 
   private:
     friend class GameObject;

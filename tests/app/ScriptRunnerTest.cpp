@@ -62,14 +62,7 @@ class ScriptRunner : public WorldFixture {
     }
 
     // Runs a script text; returns the error line, or "" when it ran through.
-    std::string Run(const std::string& text) {
-        std::istringstream in(text);
-        std::vector<ScriptCommand> commands;
-        if (auto error = ParseScript(in, commands)) return error->Text();
-        HeadlessRunner runner(out);
-        auto error = runner.Run(commands);
-        return error ? error->Text() : "";
-    }
+    std::string Run(const std::string& text) { return RunScriptText(text, out); }
     std::ostringstream out;
 };
 

@@ -12,12 +12,7 @@ void SceneFixture::SetUp() {
 }
 
 std::string SceneFixture::Run(const std::string& script) {
-    std::istringstream in(script);
-    std::vector<ScriptCommand> commands;
-    if (auto error = ParseScript(in, commands)) return error->Text();
-    HeadlessRunner runner(out);
-    auto error = runner.Run(commands);
-    return error ? error->Text() : "";
+    return RunScriptText(script, out);
 }
 
 void SceneFixture::Play(int mode, int environment, int level) {
