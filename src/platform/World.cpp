@@ -7,6 +7,7 @@
 #include "platform/Debug.h"
 #include "platform/Input.h"
 #include "platform/MainThread.h"
+#include "platform/Physics.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
 
@@ -101,6 +102,7 @@ void World::Step(double realDelta) {
     MainThread::Drain();
     if (onInput) onInput();
     Input::NewFrame();
+    Physics::Simulate(Time::deltaTime_);
 
     auto starts = std::move(startQueue_);
     startQueue_.clear();
