@@ -1,0 +1,1 @@
+#include "gameplay/checking_after_shot.h"

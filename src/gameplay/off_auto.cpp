@@ -1,0 +1,8 @@
+#include "gameplay/off_auto.h"
+
+#include "platform/GameObject.h"
+
+Sequence off_auto::HideLater() {
+    co_await WaitForSecondsRealtime(time_);
+    gameObject()->SetActive(false);
+}
