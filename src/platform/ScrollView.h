@@ -1,30 +1,18 @@
 #pragma once
-#include <functional>
-#include <vector>
-
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
-#include "platform/Widget.h"
+#include "platform/UnitValue.h"
 
 // A horizontal strip of content (content is wider than the view) scrolled sideways:
 // 0 shows its left end, 1 its right end.
-class ScrollView : public Widget {
+class ScrollView : public UnitValue {
   public:
     Ref<GameObject> content;
-    std::vector<std::function<void(float)>> onValueChanged;
 
-    float horizontalNormalizedPosition() const { return position_; }
+    float horizontalNormalizedPosition() const { return unitValue(); }
     // Clamped to [0, 1]; runs the actions only on a change.
-    void SetHorizontalNormalizedPosition(float v);
-    void SetHorizontalNormalizedPositionWithoutNotify(float v);
-
-    void AddListener(std::function<void(float)> action);
-    void RemoveAllListeners();
+    void SetHorizontalNormalizedPosition(float v) { SetUnitValue(v, true); }
+    void SetHorizontalNormalizedPositionWithoutNotify(float v) { SetUnitValue(v, false); }
 
     void References(RefVisitor& v) override { v(content); }
-
-  private:
-    bool Store(float v);
-
-    float position_ = 0.0f;
 };

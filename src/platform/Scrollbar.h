@@ -1,26 +1,14 @@
 #pragma once
-#include <functional>
-#include <vector>
-
-#include "platform/Widget.h"
+#include "platform/UnitValue.h"
 
 // A bar whose handle covers `size` of its length and sits at `value` along it.
-class Scrollbar : public Widget {
+class Scrollbar : public UnitValue {
   public:
     float size = 0.2f;  // fraction of the track the handle covers
     bool interactable = true;
-    std::vector<std::function<void(float)>> onValueChanged;
 
-    float value() const { return value_; }
+    float value() const { return unitValue(); }
     // Clamped to [0, 1]; runs the actions only on a change.
-    void SetValue(float v);
-    void SetValueWithoutNotify(float v);
-
-    void AddListener(std::function<void(float)> action);
-    void RemoveAllListeners();
-
-  private:
-    bool Store(float v);
-
-    float value_ = 0.0f;
+    void SetValue(float v) { SetUnitValue(v, true); }
+    void SetValueWithoutNotify(float v) { SetUnitValue(v, false); }
 };
