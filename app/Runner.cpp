@@ -1,6 +1,5 @@
 #include "Runner.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -9,15 +8,10 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/NumberText.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-
-std::string FormatNumber(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
-}
 
 std::string RunScriptText(const std::string& script, std::ostream& out) {
     std::istringstream in(script);
@@ -169,9 +163,9 @@ std::string HeadlessRunner::Inspect(const GameObject& object) const {
     if (auto* button = object.GetComponent<Button>())
         line += std::string(" interactable=") + (button->interactable ? "1" : "0");
     if (auto* slider = object.GetComponent<Slider>())
-        line += " value=" + FormatNumber(slider->value());
+        line += " value=" + ShortestText(slider->value());
     if (auto* image = object.GetComponent<Image>(); image && image->filled)
-        line += " fill=" + FormatNumber(image->fillAmount);
+        line += " fill=" + ShortestText(image->fillAmount);
     return line;
 }
 

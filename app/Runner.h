@@ -40,7 +40,5 @@ class HeadlessRunner {
     std::ostream& out_;
 };
 
-std::string FormatNumber(double value);
-
 // Parses and runs a script text; "" when it ran through, else the error line.
 std::string RunScriptText(const std::string& script, std::ostream& out);

@@ -10,6 +10,7 @@
 #include "platform/AudioListener.h"
 #include "platform/Debug.h"
 #include "platform/Input.h"
+#include "platform/NumberText.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -79,12 +80,6 @@ std::string TwoDigits(int value) {
     std::string digits = std::to_string(std::abs(value));
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     return (value < 0 ? "-" : "") + digits;
-}
-
-std::string Decimal(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 
 }  // namespace
@@ -427,7 +422,7 @@ Sequence LevelManager::OnLevelStatus() {
         delay = delay_[level - 1];
     else
         Debug::Warn("LevelManager: no delay_ for level " + std::to_string(level) + "; using 0");
-    Debug::Log(Decimal(delay));
+    Debug::Log(ShortestText(delay));
     co_await WaitForSeconds(delay);
 
     if (auto& hud = Gameplay_Manager::instance) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <charconv>
 #include <memory>
 #include <string>
 #include <vector>

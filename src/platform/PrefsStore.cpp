@@ -1,7 +1,8 @@
 #include "platform/PrefsStore.h"
 
+#include "platform/NumberText.h"
+
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <utility>
 
@@ -23,11 +24,7 @@ bool SameFloat(float a, float b) {
 
 std::string Printable(const MapPrefsStore::Value& value) {
     if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
-    if (const float* f = std::get_if<float>(&value)) {
-        char buffer[32];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, *f);
-        return std::string(buffer, result.ptr);
-    }
+    if (const float* f = std::get_if<float>(&value)) return ShortestText(*f);
     return std::get<std::string>(value);
 }
 }  // namespace
