@@ -11,3 +11,5 @@ void AutoFire::References(RefVisitor& v) {
     v(guns);
     v(player);
 }
+
+void AutoFire::Update() {}

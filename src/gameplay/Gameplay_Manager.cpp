@@ -26,3 +26,23 @@ void Gameplay_Manager::References(RefVisitor& v) {
     v(kill_tag);
     v(envirment_);
 }
+
+void Gameplay_Manager::for_zoom() {}
+void Gameplay_Manager::for_night_button() {}
+void Gameplay_Manager::night_vision() {}
+void Gameplay_Manager::night_vission_off() {}
+void Gameplay_Manager::senstivity_change() {}
+void Gameplay_Manager::reset_slider_values() {}
+void Gameplay_Manager::for_music_on() {}
+void Gameplay_Manager::for_music_off() {}
+void Gameplay_Manager::for_sound_on() {}
+void Gameplay_Manager::for_sound_off() {}
+void Gameplay_Manager::after_shot() {}
+void Gameplay_Manager::level_fail() {}
+void Gameplay_Manager::level_restart() {}
+void Gameplay_Manager::animasl_demo_scene() {}
+void Gameplay_Manager::goto_mainmenu() {}
+void Gameplay_Manager::ShowKillTag(const std::string&, bool) {}
+Sequence Gameplay_Manager::off_player() {
+    co_return;
+}

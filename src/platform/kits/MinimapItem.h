@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 
 // The minimap kit's icon for one object.
 class MinimapItem : public Component {

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "platform/Physics.h"
+#include "platform/kits/DamageManagerBase.h"
+
+// Health of an animal or of the player, with the game's death step: an
+// animal's death counts an objective (or respawns in free hunting); the
+// player's death fails the level once.
+class DamageManager : public DamageManagerBase {
+  public:
+    void AfterDead(const std::string& suffix);
+
+    // The object a hit counts against. An animal is the nearest ancestor of the
+    // collider (or the collider's object) that carries a DamageManager, so an
+    // animal placed under a level object can still be hit; anything else is
+    // the topmost ancestor. Null without a hit.
+    static GameObject* HitRoot(const RaycastHit& hit);
+    static GameObject* HitRoot(GameObject* hitObject);
+
+  protected:
+    void Dead() override;
+
+  private:
+    bool failed_ = false;  // the player's death has failed the level
+};

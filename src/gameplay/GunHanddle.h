@@ -1,0 +1,30 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+#include "platform/kits/GunBase.h"
+
+// The shooter kit's gun handler: the guns the player carries, one of them in
+// use, and the actions the input hands it.
+class GunHanddle : public Component {
+  public:
+    std::vector<Ref<GunBase>> Guns;
+    int GunIndex = 0;
+
+    GunBase* CurrentGun() const;  // null when the index leaves the list
+    void Shoot();
+    void Zoom();
+    void ZoomAdjust(int step);
+    void Reload();
+    void SwitchGun();  // the next gun, round the list
+    void OffsetAdjust(const glm::vec2& step);
+
+    void Start() override;
+    void References(RefVisitor& v) override { v(Guns); }
+
+  private:
+    void Equip(int index);
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+// The scene's wind for the bullet kit's bullets.
+class AS_Environment : public Component {
+  public:
+    glm::vec3 WindSpeed{0.0f};
+};

@@ -1,0 +1,3 @@
+#include "platform/kits/ScoreBoard.h"
+
+void ScoreBoard::AddScore(int, float, const std::string&) {}

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+// The shooter kit's score board: a running score from kills.
+class ScoreBoard : public Component {
+  public:
+    struct Entry {
+        int score;
+        float distance;
+        std::string suffix;
+    };
+    int Score = 0;
+    std::vector<Entry> entries;
+
+    // A kill worth score, made from distance, with the hit's suffix.
+    void AddScore(int score, float distance, const std::string& suffix);
+};

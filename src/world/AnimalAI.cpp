@@ -1,0 +1,5 @@
+#include "world/AnimalAI.h"
+
+Sequence AnimalAI::Attack() {
+    co_return;
+}
