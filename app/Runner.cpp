@@ -3,8 +3,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "gameplay/AutoFire.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
@@ -12,6 +14,7 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "platform/kits/FPSMotor.h"
 
 std::string RunScriptText(const std::string& script, std::ostream& out) {
     std::istringstream in(script);
@@ -61,6 +64,8 @@ std::optional<std::string> HeadlessRunner::Execute(const ScriptCommand& c) {
         HoldInput(c.args[0], 1.0f, false, c.seconds, -1);
     } else if (verb == "axis") {
         HoldInput(c.args[0], static_cast<float>(c.number), true, c.seconds, -1);
+    } else if (verb == "aim") {
+        return Aim(c.args[0]);
     } else if (verb == "inspect") {
         std::string error;
         GameObject* object = Resolve(c.args[0], false, error);
@@ -116,6 +121,32 @@ W* HeadlessRunner::Control(const std::string& target, const char* kind, std::str
     return nullptr;
 }
 
+// Turns the player's view so that the aim point looks at the middle of the
+// object (of its colliders, when it has some), as a player would by dragging.
+std::optional<std::string> HeadlessRunner::Aim(const std::string& target) {
+    std::string error;
+    GameObject* object = Resolve(target, false, error);
+    if (!object) return error;
+    if (!object->activeInHierarchy()) return target + " is hidden";
+    auto* motor = GameObject::FindObjectOfType<FPSMotor>();
+    if (!motor) return std::string("there is no player to aim");
+    glm::vec3 point = object->transform.Position();
+    if (auto colliders = object->GetComponentsInChildren<Collider>(); !colliders.empty()) {
+        glm::vec3 lo = colliders[0]->Bounds().Min(), hi = colliders[0]->Bounds().Max();
+        for (auto* c : colliders) {
+            lo = glm::min(lo, c->Bounds().Min());
+            hi = glm::max(hi, c->Bounds().Max());
+        }
+        point = (lo + hi) * 0.5f;
+    }
+    const auto& aim = AutoFire::instance;
+    if (aim && aim->Shootpoint)
+        motor->AimFrom(aim->Shootpoint->transform.Position(), point);
+    else
+        motor->AimFrom(motor->transform().Position(), point);
+    return std::nullopt;
+}
+
 std::optional<std::string> HeadlessRunner::Click(const std::string& target) {
     std::string error;
     Ref<Button> button = Control<Button>(target, "button", error);
@@ -146,6 +177,18 @@ GameObject* HeadlessRunner::Resolve(const std::string& target, bool activeOnly,
                        : o.name == target && (!activeOnly || o.activeInHierarchy()))
                 hits.push_back(&o);
         });
+    // A path may also be the tail of one object's path ("Raptor_1/Head").
+    if (byPath && hits.empty()) {
+        const std::string tail = "/" + target;
+        for (GameObject* root : World::Get().Roots())
+            root->Walk([&](GameObject& o) {
+                const std::string path = o.Path();
+                if (path.size() > tail.size() &&
+                    path.compare(path.size() - tail.size(), tail.size(), tail) == 0 &&
+                    (!activeOnly || o.activeInHierarchy()))
+                    hits.push_back(&o);
+            });
+    }
     if (hits.size() == 1) return hits.front();
     if (hits.empty())
         error = byPath ? "no object at " + target

@@ -31,6 +31,7 @@ class HeadlessRunner {
   private:
     std::optional<std::string> Execute(const ScriptCommand& command);
     std::optional<std::string> Click(const std::string& target);
+    std::optional<std::string> Aim(const std::string& target);
     std::optional<std::string> Slide(const std::string& target, double value);
     void InOneFrame(std::function<void()> input);
     template <class W>

@@ -22,6 +22,7 @@ const std::map<std::string, Shape, std::less<>>& Verbs() {
         {"press", {1, "press NAME"}},
         {"hold", {2, "hold NAME SECONDS"}},
         {"axis", {3, "axis NAME VALUE SECONDS"}},
+        {"aim", {1, "aim PATH"}},
         {"inspect", {1, "inspect PATH"}},
         {"tree", {0, "tree"}},
     };

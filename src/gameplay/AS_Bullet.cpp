@@ -1,4 +1,27 @@
 #include "gameplay/AS_Bullet.h"
 
-void AS_Bullet::wait_for_kill() {}
-void AS_Bullet::OnRayHit(const RaycastHit&) {}
+#include "gameplay/AutoFire.h"
+#include "gameplay/Gameplay_Manager.h"
+#include "gameplay/for_active_.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+
+namespace {
+void AfterShot() {
+    if (Ref<Gameplay_Manager> hud{Gameplay_Manager::instance}) hud->after_shot();
+}
+}  // namespace
+
+void AS_Bullet::wait_for_kill() {
+    AfterShot();
+}
+
+void AS_Bullet::OnRayHit(const RaycastHit&) {
+    Ref<Gameplay_Manager> hud{Gameplay_Manager::instance};
+    if (hud) hud->ShowKillTag("You Are A Good Hunter", false);
+    if (auto* look = gameObject()->GetComponent<for_active_>()) look->after_hit();
+    if (Ref<AutoFire> aim{AutoFire::instance}; aim && aim->distance_ < 50)
+        Debug::Log("direct kill");
+    // The HUD comes back on the HUD's own clock: the bullet is gone by then.
+    if (hud) hud->Invoke("wait_for_kill", 2.0f, AfterShot);
+}

@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 
 class GameObject;
+class movingObj;
 
 // The aim component: its Shootpoint is the aim origin, its forward the aim.
 // Each frame it finds the animal under the crosshair, aims the slow-motion
@@ -27,5 +28,7 @@ class AutoFire : public Component {
     void References(RefVisitor& v) override;
 
   private:
+    // The slow-motion bullet template's flight, or null.
+    movingObj* SlowMotionBullet() const;
     static inline StaticReset reset_{[] { instance.reset(); }};
 };

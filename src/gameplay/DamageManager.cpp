@@ -1,10 +1,69 @@
 #include "gameplay/DamageManager.h"
 
-void DamageManager::AfterDead(const std::string&) {}
-void DamageManager::Dead() {}
-GameObject* DamageManager::HitRoot(const RaycastHit&) {
-    return nullptr;
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "gameplay/Gameplay_Manager.h"
+#include "gameplay/LevelManager.h"
+#include "platform/GameObject.h"
+#include "platform/kits/ScoreBoard.h"
+#include "state/ModeSelection.h"
+#include "world/animal_spawner.h"
+
+namespace {
+// A class-wide reference whose component is still in a scene, or null.
+template <class T>
+T* Live(const std::shared_ptr<T>& instance) {
+    return Ref<T>(instance).Get();
 }
-GameObject* DamageManager::HitRoot(GameObject*) {
-    return nullptr;
+}  // namespace
+
+void DamageManager::Dead() {
+    if (!IsPlayer) {
+        SpawnDeadBody();
+        GameObject* animal = gameObject();
+        GameObject::Destroy(animal, 1.0f);
+        // Hidden, it gets no more frames: the death runs once.
+        animal->SetActive(false);
+        AfterDead(deadsuffix);
+        return;
+    }
+    // The player's health component keeps running after the loss; one failure is enough.
+    if (failed_) return;
+    if (Gameplay_Manager* hud = Live(Gameplay_Manager::instance)) {
+        failed_ = true;
+        hud->level_fail();
+    }
+}
+
+void DamageManager::AfterDead(const std::string& suffix) {
+    if (auto* board = GameObject::FindObjectOfType<ScoreBoard>())
+        board->AddScore(GiveScore, distancedamage, suffix);
+    Gameplay_Manager* hud = Live(Gameplay_Manager::instance);
+    if (hud && hud->uncounted_animal) {
+        if (LevelManager* level = LevelManager::Instance())
+            if (auto& music = level->SFX_Elements.Background_SFX) music->SetActive(true);
+    } else if (LevelManager* level = LevelManager::Instance()) {
+        level->TestObjectiveCompleteBtnClick();
+    }
+    if (ModeSelection::Current().mode_index == 3)
+        if (animal_spawner* spawner = Live(animal_spawner::instance)) spawner->spawn_animal();
+}
+
+void DamageManager::Wound(int amount) {
+    const int64_t left = static_cast<int64_t>(hp) - amount;
+    hp = static_cast<int>(std::clamp<int64_t>(left, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
+
+GameObject* DamageManager::HitRoot(const RaycastHit& hit) {
+    return HitRoot(hit.gameObject());
+}
+
+GameObject* DamageManager::HitRoot(GameObject* hitObject) {
+    if (!hitObject) return nullptr;
+    for (GameObject* o = hitObject; o; o = o->parent())
+        if (o->GetComponent<DamageManager>()) return o;
+    return hitObject->root();
 }

@@ -10,6 +10,9 @@
 class DamageManager : public DamageManagerBase {
   public:
     void AfterDead(const std::string& suffix);
+    // Lowers hp by amount straight away (no hit recorded), stopping at the
+    // lowest health rather than wrapping round.
+    void Wound(int amount);
 
     // The object a hit counts against. An animal is the nearest ancestor of the
     // collider (or the collider's object) that carries a DamageManager, so an

@@ -1,6 +1,111 @@
 #include "gameplay/FPSInputController.h"
 
-void FPSInputController::Awake() {}
-void FPSInputController::Start() {}
-void FPSInputController::Update() {}
-void FPSInputController::References(RefVisitor&) {}
+#include "gameplay/Gameplay_Manager.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "state/ModeSelection.h"
+
+namespace {
+
+void Show(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void FPSInputController::Awake() {
+    gunHanddle = gameObject()->GetComponent<GunHanddle>();
+    FPSmotor = gameObject()->GetComponent<FPSMotor>();
+}
+
+void FPSInputController::Start() {
+    Application::targetFrameRate = 60;
+    Cursor::lockState = CursorLockMode::Locked;
+}
+
+void FPSInputController::References(RefVisitor& v) {
+    v(gunHanddle);
+    v(FPSmotor);
+}
+
+void FPSInputController::Update() {
+    FPSMotor* motor = FPSmotor.Get();
+    GunHanddle* guns = gunHanddle.Get();
+    Gameplay_Manager* hud = Gameplay_Manager::instance.get();
+
+    // Look.
+    const float x = Input::GetAxis("Mouse X");
+    const float y = Input::GetAxis("Mouse Y");
+    glm::vec2 look{x, y};
+    if (need_slider) {
+        const float t = static_cast<float>(Time::deltaTime()) * slider_value;
+        if (x != 0) mousex = x + (1 - x) * t;
+        if (y != 0) mousey = y + (1 - y) * t;
+        if (x == 0 && y == 0) {
+            mousex *= 1 - t;
+            mousey *= 1 - t;
+        }
+        look = {mousex, mousey};
+    }
+    if (motor) motor->aimDirection = look;
+
+    // Walk, and footsteps only going forward or to the right.
+    const float h = Input::GetAxis("Horizontal");
+    const float v = Input::GetAxis("Vertical");
+    if (motor) motor->Move({h, 0, v});
+    if (hud && hud->foot_step_sound) {
+        GameObject* steps = hud->foot_step_sound.Get();
+        if (h > 0 || v > 0) {
+            Show(steps->GetChild(ModeSelection::Current().index_envirnment == 1 ? 1 : 0), true);
+        } else {
+            Show(steps->GetChild(0), false);
+            Show(steps->GetChild(1), false);
+        }
+    }
+
+    // Jump, boost and breath.
+    const bool shift = Input::GetKey(KeyCode::LeftShift);
+    if (motor) {
+        motor->jumpInput = Input::GetButton("Jump");
+        if (shift) motor->boostMults = 1.7f;
+        motor->breathTarget = shift ? 0.0f : 1.0f;
+    }
+
+    // Fire while held; the gun's fire interval paces the shots.
+    if (Input::GetButton("Fire1")) {
+        if (guns) guns->Shoot();
+        if (hud && hud->scope) hud->scope->SetActive(false);
+    }
+
+    if (Input::GetButtonDown("Fire2")) {
+        if (guns) guns->Zoom();
+        if (hud) {
+            if (hud->zoom_sound) {
+                hud->zoom_sound->SetActive(false);
+                hud->zoom_sound->SetActive(true);
+            }
+            GameObject* cross = hud->cross_img ? hud->cross_img->gameObject() : nullptr;
+            if (cross && cross->activeSelf()) {
+                cross->SetActive(false);
+            } else {
+                if (hud->slider_) hud->slider_->SetValue(0);
+                Show(cross, true);
+            }
+        }
+    }
+
+    if (guns) {
+        const float scroll = Input::GetAxis("Mouse ScrollWheel");
+        if (scroll < 0) guns->ZoomAdjust(-1);
+        if (scroll > 0) guns->ZoomAdjust(1);
+
+        if (Input::GetKeyDown(KeyCode::R)) guns->Reload();
+        if (Input::GetKeyDown(KeyCode::Q)) guns->SwitchGun();
+        if (Input::GetKeyDown(KeyCode::Z)) guns->OffsetAdjust({0, -1});
+        if (Input::GetKeyDown(KeyCode::X)) guns->OffsetAdjust({0, 1});
+        if (Input::GetKeyDown(KeyCode::C)) guns->OffsetAdjust({-1, 0});
+        if (Input::GetKeyDown(KeyCode::V)) guns->OffsetAdjust({1, 0});
+    }
+}

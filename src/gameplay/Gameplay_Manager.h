@@ -10,6 +10,8 @@
 #include "platform/StaticState.h"
 #include "platform/Text.h"
 
+class GunBase;
+
 // The gameplay scene's HUD controller. It owns the on-screen objects that the
 // shot, the kill and the level flow switch on and off, sets the scene up for
 // the selected environment and gun, and handles the HUD's buttons.
@@ -70,6 +72,7 @@ class Gameplay_Manager : public Component {
     void ShowKillTag(const std::string& text, bool restart);
 
   private:
+    GunBase* KitGun() const;  // the kit gun on `gun`, or null
     Sequence off_player();
     static inline StaticReset reset_{[] { instance.reset(); }};
 };

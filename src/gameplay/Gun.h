@@ -22,4 +22,10 @@ class Gun : public GunBase {
 
   private:
     void Pellet();
+    void StartFinisher(GameObject& animal, const Transform& shootpoint);
+    void EjectShell();
+
+    Ref<GameObject> finisher_;       // the slow-motion bullet this gun launched last
+    bool finisherThisShot_ = false;  // one finisher per shot, however many pellets
+    long lastAttempt_ = -2;          // frame of the last shot attempt
 };

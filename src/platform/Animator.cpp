@@ -19,12 +19,19 @@ void Animator::AddEvent(float time, std::function<void(GameObject&)> call) {
 
 void Animator::Update() {
     clipTime_ += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    // An event may disable this animator or destroy its object: index, and stop then.
-    for (size_t i = 0; i < events_.size(); ++i) {
-        if (events_[i].fired || events_[i].time > clipTime_) continue;
-        events_[i].fired = true;
-        auto call = events_[i].call;
-        if (call) call(*gameObject());
+    // Due events fire earliest first (ties in the order they were added). An
+    // event may add events, disable this animator or destroy its object: look
+    // the list up again each time, and stop once this animator is off.
+    for (;;) {
+        size_t next = events_.size();
+        for (size_t i = 0; i < events_.size(); ++i)
+            if (!events_[i].fired && events_[i].time <= clipTime_ &&
+                (next == events_.size() || events_[i].time < events_[next].time))
+                next = i;
+        if (next == events_.size()) return;
+        events_[next].fired = true;
+        auto call = events_[next].call;
+        if (call && gameObject()) call(*gameObject());
         if (!isActiveAndEnabled()) return;
     }
 }

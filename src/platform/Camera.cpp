@@ -13,7 +13,8 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const float halfWidth = halfHeight * aspect;
     const glm::vec3 local{(viewport.x * 2.0f - 1.0f) * halfWidth,
                           (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z};
-    return transform().TransformPoint(local / transform().LossyScale());
+    // The view is not scaled with its object (a zero scale would make it NaN).
+    return transform().Position() + transform().Rotation() * local;
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

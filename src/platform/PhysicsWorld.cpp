@@ -4,6 +4,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Rigidbody.h"
+#include "platform/Time.h"
 
 struct physics_detail::Body {
     enum class Kind { Static, Controller, Dynamic, Kinematic };
@@ -177,6 +180,64 @@ class Dispatcher final : public btCollisionDispatcher {
     }
 };
 
+// The single-hit ray casts of this frame. Every animal aims along the player's
+// sight, casting the very same rays each frame; while the collision world is
+// unchanged their answer is too. Whatever changes what a ray sees clears it.
+class RayMemo {
+  public:
+    struct Key {
+        glm::vec3 origin, direction;
+        float maxDistance;
+        int layerMask;
+        bool hitTriggers;
+
+        // Bit for bit: -0 is not 0, and a NaN matches itself.
+        bool operator==(const Key& k) const {
+            auto same = [](float a, float b) {
+                return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+            };
+            for (int i = 0; i < 3; ++i)
+                if (!same(origin[i], k.origin[i]) || !same(direction[i], k.direction[i]))
+                    return false;
+            return same(maxDistance, k.maxDistance) && layerMask == k.layerMask &&
+                   hitTriggers == k.hitTriggers;
+        }
+    };
+    struct Entry {
+        Key key;
+        bool found;
+        RaycastHit hit;
+    };
+
+    const Entry* Find(const Key& key) {
+        if (frame_ != Time::frameCount()) {
+            frame_ = Time::frameCount();
+            count_ = 0;
+        }
+        for (size_t i = 0; i < count_; ++i) {
+            if (!(entries_[i].key == key)) continue;
+            const Collider* c = entries_[i].hit.collider;
+            if (entries_[i].found && (c->IsDestroyed() || !c->InWorld())) {
+                count_ = 0;  // only a world reset does this; start afresh
+                return nullptr;
+            }
+            return &entries_[i];
+        }
+        return nullptr;
+    }
+    void Store(const Key& key, bool found, const RaycastHit& hit) {
+        size_t slot = count_ < kSize ? count_++ : next_++ % kSize;
+        entries_[slot] = {key, found, hit};
+    }
+    void Clear() { count_ = 0; }
+
+  private:
+    static constexpr size_t kSize = 8;  // a handful of distinct rays repeat; more only costs
+    std::array<Entry, kSize> entries_{};
+    size_t count_ = 0, next_ = 0;
+    long frame_ = -1;
+};
+
 struct World {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
@@ -187,6 +248,7 @@ struct World {
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<std::pair<uint64_t, uint64_t>> touching;  // trigger, other; sorted
     uint64_t nextSerial = 1;
+    RayMemo rays;
 
     World() {
         // Static bodies move only in Sync, which updates their boxes itself.
@@ -220,6 +282,7 @@ float MassOf(const Body& b, Kind kind) {
 
 // (Re)creates b's Bullet object for its current kind at its collider's placement.
 void Build(World& w, Body& b, const Collider::Shape& desc) {
+    w.rays.Clear();
     if (b.object) {
         w.dynamics.removeCollisionObject(b.object.get());
         b.object.reset();
@@ -284,6 +347,7 @@ void Build(World& w, Body& b, const Collider::Shape& desc) {
 }
 
 void Erase(World& w, Body& b) {
+    w.rays.Clear();
     Access::BodyOf(*b.collider) = nullptr;
     if (b.rigidbody) Access::BodyOf(*b.rigidbody) = nullptr;
     w.dynamics.removeCollisionObject(b.object.get());
@@ -886,6 +950,7 @@ void PhysicsWorld::Simulate(double scaledDelta) {
     if (!g_world) return;
     World& w = *g_world;
     for (size_t i = 0; i < w.bodies.size(); ++i) Sync(w, *w.bodies[i]);
+    w.rays.Clear();                  // nothing casts until the step below is done
     if (!(scaledDelta > 0)) return;  // time stands still: nothing moves, nothing begins
     Step(w, static_cast<float>(scaledDelta));
     DetectTriggers(w);
@@ -893,14 +958,27 @@ void PhysicsWorld::Simulate(double scaledDelta) {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            int layerMask, bool hitTriggers, RaycastHit* hit) {
-    Segment s;
-    if (!MakeSegment(origin, direction, maxDistance, s)) return false;
-    RayQuery query(s.origin, s.dir, s.length,
-                   QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers});
-    query.Run(g_world->broadphase);
-    if (query.hits.empty()) return false;
-    if (hit) *hit = MakeHit(s, *query.hits[0].first, query.hits[0].second);
-    return true;
+    if (!g_world) return false;
+    RayMemo& memo = g_world->rays;
+    const RayMemo::Key key{origin, direction, maxDistance, layerMask, hitTriggers};
+    if (const RayMemo::Entry* e = memo.Find(key)) {
+        if (e->found && hit) *hit = e->hit;
+        return e->found;
+    }
+    RaycastHit nearest;
+    bool found = false;
+    if (Segment s; MakeSegment(origin, direction, maxDistance, s)) {
+        RayQuery query(s.origin, s.dir, s.length,
+                       QueryFilter{static_cast<uint32_t>(layerMask), hitTriggers});
+        query.Run(g_world->broadphase);
+        if (!query.hits.empty()) {
+            nearest = MakeHit(s, *query.hits[0].first, query.hits[0].second);
+            found = true;
+        }
+    }
+    memo.Store(key, found, nearest);
+    if (found && hit) *hit = nearest;
+    return found;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,

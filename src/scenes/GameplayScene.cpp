@@ -1,21 +1,46 @@
 #include "scenes/GameplayScene.h"
 
+#include <cmath>
+#include <map>
+
 #include "ads/ShowAds.h"
+#include "gameplay/AS_Bullet.h"
 #include "gameplay/AutoFire.h"
 #include "gameplay/CutScene_Manager.h"
+#include "gameplay/DamageManager.h"
+#include "gameplay/FPSInputController.h"
 #include "gameplay/GameTutorial.h"
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/Gun.h"
+#include "gameplay/GunHanddle.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/for_active_.h"
 #include "gameplay/for_coins.h"
 #include "gameplay/for_instruction.h"
 #include "gameplay/for_objective_new.h"
+#include "gameplay/hand_handler.h"
+#include "gameplay/off_auto.h"
 #include "gameplay/statment_typing.h"
+#include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/AudioSource.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/CharacterController.h"
+#include "platform/Image.h"
+#include "platform/Renderer.h"
+#include "platform/kits/AS_Environment.h"
+#include "platform/kits/AS_Manager.h"
+#include "platform/kits/FPSMotor.h"
+#include "platform/kits/ScoreBoard.h"
 #include "scenes/AfterShown.h"
+#include "scenes/AnimalBodies.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
+#include "world/animal_spawner.h"
+#include "world/level_parent_manager.h"
+#include "world/level_spawn_manager.h"
+#include "world/movingObj.h"
 
 using namespace SceneKit;
 
@@ -41,8 +66,34 @@ GameObject* Sound(const std::string& name, GameObject* parent, const std::string
     return o;
 }
 
-// Every level of the six sets: its scenery with the animals, and a spawn point.
-void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root) {
+// One template per kind of animal and per place in a level's line-up, so every
+// animal of a level has a name of its own ("Raptor_2").
+class AnimalTemplates {
+  public:
+    AnimalTemplates(const LevelContent& content, GameObject* player)
+        : content_(content), player_(player) {}
+    GameObject* Get(int species, int number) {
+        auto key = std::make_pair(species, number);
+        auto it = made_.find(key);
+        if (it != made_.end()) return it->second;
+        const auto s = static_cast<size_t>(species);
+        GameObject* t =
+            AnimalBodies::Template(content_.showcaseAnimals[s] + "_" + std::to_string(number),
+                                   content_.species[s], player_);
+        made_[key] = t;
+        return t;
+    }
+
+  private:
+    const LevelContent& content_;
+    GameObject* player_;
+    std::map<std::pair<int, int>, GameObject*> made_;
+};
+
+// Every level of the six sets: its scenery, whose spawner puts the animals on
+// their marks when the level is shown, and a spawn point for the player.
+void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,
+                 AnimalTemplates& animals) {
     std::vector<Level_Data>* tables[6] = {&lm.Levels,        &lm.Levels_snow,
                                           &lm.Levels_new,    &lm.Levels_new_snow,
                                           &lm.Levels_safari, &lm.Levels_safari_snow};
@@ -52,18 +103,22 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
             const auto& level = content.sets[s][i];
             std::string n = std::to_string(i + 1);
             GameObject* scenery = Node("Level_" + n, set, false);
-            const std::string& species = content.showcaseAnimals[static_cast<size_t>(level.animal)];
+            Node("animals", scenery);  // first child: the spawned animals go here
+            auto* spawn = scenery->AddComponent<level_spawn_manager>();
+            scenery->AddComponent<level_parent_manager>();
             for (int a = 0; a < level.objective; ++a) {
-                GameObject* animal = Node(species + "_" + std::to_string(a + 1), scenery);
-                animal->tag = "Animal";
-                animal->layer = 9;
-                animal->transform.localPosition = {-10.0f + 10.0f * a, 0, 40.0f + 5.0f * a};
+                GameObject* mark = Node("AnimalPoint_" + std::to_string(a + 1), scenery);
+                mark->transform.localPosition = {-10.0f + 10.0f * static_cast<float>(a % 3), 0,
+                                                 40.0f + 5.0f * static_cast<float>(a)};
+                mark->transform.localRotation = Transform::Euler({0, 180.0f, 0});
+                spawn->animals_prefeb.emplace_back(animals.Get(level.animal, a + 1));
+                spawn->animals_position.emplace_back(mark);
             }
-            GameObject* spawn = Node("SpawnPoint_" + n, set);
-            spawn->transform.localPosition = {0, 1.6f, 0};
+            GameObject* start = Node("SpawnPoint_" + n, set);
+            start->transform.localPosition = {0, 1.6f, 0};
             Level_Data data;
             data.LevelObject = scenery;
-            data.SpawnPoint = spawn;
+            data.SpawnPoint = start;
             data.Objective = level.objective;
             data.isTimeBased = level.timed;
             data.LevelTime = level.time;
@@ -71,6 +126,122 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
             tables[s]->push_back(data);
         }
     }
+}
+
+// Free hunting's spawner: a pool of five per mode, one template per spawn point.
+void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTemplates& animals) {
+    GameObject* spawner = Node("spawner_", nullptr, false);
+    lm.spawner_ = spawner;
+    auto* s = spawner->AddComponent<animal_spawner>();
+    for (int k = 0; k < animal_spawner::kFirstSpawn; ++k) {
+        GameObject* point = Node("position_" + std::to_string(k + 1), spawner);
+        const float angle = glm::radians(72.0f * static_cast<float>(k));
+        point->transform.localPosition = {40.0f * std::sin(angle), 0, 40.0f * std::cos(angle)};
+        s->positions.emplace_back(point);
+    }
+    // Two kinds per mode: showcase animals 0/1 deer, 2/3 dinosaurs, 4/5 safari.
+    std::vector<Ref<GameObject>>* pools[3] = {&s->animals, &s->dino, &s->animals_safari};
+    const int kinds = static_cast<int>(content.showcaseAnimals.size());
+    for (int m = 0; m < 3; ++m)
+        for (int k = 0; k < animal_spawner::kFirstSpawn; ++k) {
+            int species = std::min(2 * m + (k >= 3 ? 1 : 0), kinds - 1);
+            pools[m]->emplace_back(animals.Get(species, 11 + k));
+        }
+}
+
+struct PlayerRig {
+    GameObject* main = nullptr;     // PlayerMain: motor, gun handler, input, health
+    GameObject* visible = nullptr;  // the rig the finisher hides
+    GameObject* aim = nullptr;      // carries AutoFire
+    AutoFire* autoFire = nullptr;
+    Gun* gun = nullptr;
+    GameObject* myGun = nullptr;
+    GameObject* gunCam = nullptr;
+};
+
+// The slow-motion bullet: its clip (on real time, the game is frozen) starts
+// the flight; its parts fall away; it tests its path against the animals.
+GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
+    GameObject* b = GameObject::CreateTemplate("Bullets");
+    auto* parts = b->AddComponent<for_active_>();
+    auto* flight = b->AddComponent<movingObj>();
+    flight->SetEnabled(false);
+    b->AddComponent<AS_Bullet>()->HitLayers = 1 << AnimalBodies::kAnimalLayer;
+    auto* clip = b->AddComponent<Animator>();
+    clip->unscaledTime = true;
+    clip->AddEvent(0.05f, [](GameObject& o) {
+        if (auto* f = o.GetComponent<for_active_>()) f->go();
+    });
+    parts->cam_to_off = Node("bullet_cam", b);
+    parts->cam_to_off->AddComponent<Camera>();
+    parts->top_bullet = Node("top_bullet", b);
+    Node("tip", parts->top_bullet.Get())->AddComponent<Renderer>()->material = "brass";
+    parts->midle = Node("midle", b);
+    parts->midle->AddComponent<Renderer>()->material = "brass";
+    parts->centr = Node("centr", b);
+    parts->centr->AddComponent<Renderer>()->material = "brass";
+    parts->particle_bullet = Node("particle_bullet", b);
+    parts->fly_sound = Sound("fly_sound", b, "bullet_fly", true, false);
+    parts->hit_particles = Node("hit_particles", b, false);
+    flight->particles_new = Node("particles_new", b, false);
+    parts->gun = gunModel;
+    parts->new_cam = newCam;
+    return b;
+}
+
+PlayerRig BuildPlayer() {
+    PlayerRig r;
+    r.main = Node("PlayerMain");
+    auto* body = r.main->AddComponent<CharacterController>();
+    body->center = {0, -0.7f, 0};  // the object is at eye height
+    body->height = 1.8f;
+    body->radius = 0.4f;
+    auto* motor = r.main->AddComponent<FPSMotor>();
+    auto* handler = r.main->AddComponent<GunHanddle>();
+    r.main->AddComponent<FPSInputController>();
+    auto* health = r.main->AddComponent<DamageManager>();
+    health->IsPlayer = true;
+    health->hp = 100;
+
+    GameObject* head = Node("head", r.main);
+    motor->head = head;
+    r.gunCam = Node("gun_cam", head);
+    auto* camera = r.gunCam->AddComponent<Camera>();
+    GameObject* newCam = Node("new_cam", head);
+    r.aim = Node("AutoFire", head);
+    r.autoFire = r.aim->AddComponent<AutoFire>();
+    r.autoFire->Shootpoint = Node("Shootpoint", r.aim);
+    r.autoFire->player = r.main;
+
+    r.visible = Node("player", r.main);
+    r.myGun = Node("my_gun", r.visible);
+    r.myGun->AddComponent<Renderer>();
+    Node("gun_scope", r.myGun)->AddComponent<Renderer>();
+
+    GameObject* guns = Node("guns", r.aim);
+    r.autoFire->guns = guns;
+    r.gun = guns->AddComponent<Gun>();
+    r.gun->NormalCamera = camera;
+    r.gun->FPSmotor = motor;
+    r.gun->audiosource = guns->AddComponent<AudioSource>();
+    r.gun->SoundGunFire = "rifle_shot";
+    r.gun->FireRate = 1.0f;
+    r.gun->BoltTime = 0.8f;
+    r.gun->KickPower = 2.0f;
+    r.gun->Spread = 1;
+    r.gun->CrosshairImg = "crosshair";
+    r.gun->CrosshairZoom = "scope";
+    r.gun->MuzzlePoint = Node("MuzzlePoint", guns);
+    r.gun->MuzzlePoint->transform.localPosition = {0.2f, -0.2f, 1.0f};
+    r.gun->MuzzleFX = GameObject::CreateTemplate("MuzzleFX");
+    GameObject* miss = GameObject::CreateTemplate("miss_bullet");
+    auto* missFlight = miss->AddComponent<AS_Bullet>();
+    missFlight->Speed = 400.0f;
+    missFlight->LifeTime = 2.0f;
+    r.gun->miss_bullet = miss;
+    r.gun->Bullets = BulletTemplate(r.myGun, newCam);
+    handler->Guns.emplace_back(r.gun);
+    return r;
 }
 
 }  // namespace
@@ -86,15 +257,16 @@ void BuildGameplayScene() {
         };
     };
 
-    // The world: player rig, vehicle, sounds, levels, free-hunting spawner.
-    GameObject* playerMain = Node("PlayerMain");
-    GameObject* visibleRig = Node("player", playerMain);
-    GameObject* aim = Node("AutoFire", playerMain);
-    auto* autoFire = aim->AddComponent<AutoFire>();
-    autoFire->Shootpoint = Node("Shootpoint", aim);
-    autoFire->guns = Node("guns", aim);
-    autoFire->guns->AddComponent<Gun>();
-    autoFire->player = playerMain;
+    // The world: ground, player rig, vehicle, sounds, levels, free-hunting spawner.
+    GameObject* ground = Node("Ground");
+    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
+    Node("AS_Environment")->AddComponent<AS_Environment>()->WindSpeed = {0.5f, 0, 0};
+    Node("AS_Manager")->AddComponent<AS_Manager>();
+    Node("ScoreBoard")->AddComponent<ScoreBoard>();
+
+    PlayerRig rig = BuildPlayer();
+    GameObject* playerMain = rig.main;
     GameObject* jeep = Node("jeep", nullptr, false);
     GameObject* sounds = Node("Sounds");
     lm->SFX_Elements.Background_SFX = Sound("Background_SFX", sounds, "level_music", true, true);
@@ -103,8 +275,9 @@ void BuildGameplayScene() {
     lm->SFX_Elements.CoundDownSFX = Sound("CoundDownSFX", sounds, "countdown", true, false);
     lm->SFX_Elements.LevelCompleteSFX = "level_complete";
     lm->SFX_Elements.LevelFailedSFX = "level_failed";
-    BuildLevels(*lm, content, Node("Levels"));
-    lm->spawner_ = Node("spawner_", nullptr, false);
+    AnimalTemplates animals(content, playerMain);
+    BuildLevels(*lm, content, Node("Levels"), animals);
+    BuildFreeHunting(*lm, content, animals);
     lm->free_mode_position = Node("free_mode_position");
     lm->free_mode_position->transform.localPosition = {0, 1.6f, -20};
     lm->PlayerMain = playerMain;
@@ -127,11 +300,72 @@ void BuildGameplayScene() {
     auto* hudManager = Node("Gameplay_Manager")->AddComponent<Gameplay_Manager>();
     hudManager->gameObject()->AddComponent<ShowAds>()->banner = true;
     hudManager->jeep = jeep;
-    hudManager->player = visibleRig;
+    hudManager->player = rig.visible;
+    hudManager->my_gun = rig.myGun;
+    for (int g = 0; g < 6; ++g) hudManager->new_texture.push_back("gun_" + std::to_string(g));
+    hudManager->autofire_ = rig.aim;
+    hudManager->gun = rig.gun->gameObject();
+    hudManager->gun_cam = rig.gunCam;
+    GameObject* scenery = Node("envirment_");
+    Node("jungle", scenery);
+    Node("snow", scenery, false);
+    hudManager->envirment_ = scenery;
+    hudManager->zoom_sound = Sound("zoom_sound", sounds, "zoom", false, false);
+    hudManager->slider_zoom_sound = Sound("slider_zoom_sound", sounds, "zoom_click", false, false);
+    GameObject* steps = Node("foot_step_sound", sounds);
+    Sound("footsteps_jungle", steps, "steps_grass", true, false);
+    Sound("footsteps_snow", steps, "steps_snow", true, false);
+    hudManager->foot_step_sound = steps;
     hudManager->hud_ = hud;
     hudManager->great_job = Label("great_job", hud, "Great Job", {390, 120, 500, 80})->gameObject();
     hudManager->great_job->SetActive(false);
     hudManager->kill_tag = Label("kill_tag", hud, "", {390, 210, 500, 60})->gameObject();
+    Ref<Gameplay_Manager> hudRef = hudManager;
+    auto hudCall = [hudRef](void (Gameplay_Manager::*handler)()) {
+        return [hudRef, handler] {
+            if (hudRef) (hudRef.Get()->*handler)();
+        };
+    };
+    hudManager->scope = Panel("scope", hud, kFull, false);
+    hudManager->scope->GetComponent<Image>()->sprite = "scope";
+    auto* cross = Node("cross_img", hud)->AddComponent<Image>();
+    cross->rect = {620, 340, 40, 40};
+    cross->sprite = "crosshair";
+    hudManager->cross_img = cross;
+    rig.autoFire->tag_name = Label("tag_name", hud, " ", {560, 390, 160, 30});
+    GameObject* hit = Panel("hit_effect", canvas, kFull, false);
+    hit->GetComponent<Image>()->color = {0.8f, 0, 0, 0.4f};
+    hit->AddComponent<off_auto>()->time_ = 0.5f;
+    hudManager->hit_effect = hit;
+
+    // Zoom slider with its hint hand, and the aiming sensitivity.
+    auto* zoom = SliderFor("slider_", hud, {1180, 200, 60, 300}, 0, 2.9f);
+    Node("hand", zoom->gameObject())->AddComponent<Image>()->rect = {1150, 460, 40, 40};
+    auto* hand = zoom->gameObject()->AddComponent<hand_handler>();
+    hand->hand = zoom->gameObject()->FindChild("hand");
+    zoom->AddListener([hudRef](float) {
+        if (hudRef) hudRef->for_zoom();
+    });
+    hudManager->slider_ = zoom;
+    auto* sensitivity = SliderFor("senstvit_slider", hud, {980, 660, 280, 40}, 0.5f, 5.0f);
+    sensitivity->AddListener([hudRef](float) {
+        if (hudRef) hudRef->senstivity_change();
+    });
+    hudManager->senstvit_slider = sensitivity;
+    ButtonFor("for_night_button", hud, "Night", {20, 200, 120, 56},
+              hudCall(&Gameplay_Manager::for_night_button));
+    ButtonFor("for_music_on", hud, "Music on", {20, 270, 120, 56},
+              hudCall(&Gameplay_Manager::for_music_on));
+    ButtonFor("for_music_off", hud, "Music off", {150, 270, 120, 56},
+              hudCall(&Gameplay_Manager::for_music_off));
+    ButtonFor("for_sound_on", hud, "Sound on", {20, 340, 120, 56},
+              hudCall(&Gameplay_Manager::for_sound_on));
+    ButtonFor("for_sound_off", hud, "Sound off", {150, 340, 120, 56},
+              hudCall(&Gameplay_Manager::for_sound_off));
+    Ref<GunHanddle> handler = rig.main->GetComponent<GunHanddle>();
+    ButtonFor("Reload", hud, "Reload", {1080, 520, 160, 56}, [handler] {
+        if (handler) handler->Reload();
+    });
 
     GameObject* timer = Node("Timer", hud, false);
     lm->Game_Elements.Timer = timer;
@@ -193,6 +427,8 @@ void BuildGameplayScene() {
     });
     ButtonFor("RetryLevel", pause, "Retry", Row(1), call(&LevelManager::RetryLevel));
     ButtonFor("MainMenu", pause, "Home", Row(2), call(&LevelManager::MainMenu));
+    ButtonFor("animasl_demo_scene", pause, "Animals", Row(3),
+              hudCall(&Gameplay_Manager::animasl_demo_scene));
     Ref<GameObject> hudPause = pause;
     // The HUD's pause button shows the panel, the flow handles the rest.
     hud->FindChild("PauseGame")->GetComponent<Button>()->AddListener([hudPause] {

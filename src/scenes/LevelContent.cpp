@@ -93,6 +93,16 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
     LevelContent c;
     auto text = [&](const json& v, const std::string& e) { return r.String(v, e); };
     c.showcaseAnimals = r.List<std::string>(root, "showcase_animals", 1, text);
+    const json& kinds = r.Member(root, "", "species");
+    for (const auto& name : c.showcaseAnimals) {
+        std::string e = "species." + name;
+        const json& k = r.Member(kinds, "species", name.c_str());
+        Species sp;
+        sp.hp = r.Int(r.Member(k, e, "hp"), e + ".hp", 1, 100000);
+        sp.scale = r.Float(r.Member(k, e, "scale"), e + ".scale", 0.1f, 20);
+        sp.attackRange = r.Float(r.Member(k, e, "attack_range"), e + ".attack_range", 0, 100);
+        c.species.push_back(sp);
+    }
     c.delay = r.List<float>(root, "delay", 1, [&](const json& v, const std::string& e) {
         return r.Float(v, e, 0, 60);
     });

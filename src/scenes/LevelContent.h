@@ -23,11 +23,18 @@ struct LevelContent {
         std::string objectiveText;
         std::string cutsceneText;
     };
+    // How an animal of one kind is built.
+    struct Species {
+        int hp = 100;
+        float scale = 1.0f;        // of the whole body
+        float attackRange = 0.0f;  // 0: it never attacks
+    };
     // Set order: deer, dinosaur, safari; each jungle then snow.
     static constexpr std::array<const char*, 6> kSetNames = {
         "deer_jungle", "deer_snow", "dino_jungle", "dino_snow", "safari_jungle", "safari_snow"};
 
     std::vector<std::string> showcaseAnimals;
+    std::vector<Species> species;  // one per showcase animal, same order
     std::vector<float> delay;
     std::vector<int> weight, weight_new, weight_safari;
     std::vector<std::string> tutorial;

@@ -38,4 +38,13 @@ Button* ButtonFor(const std::string& name, GameObject* parent, const std::string
     return button;
 }
 
+Slider* SliderFor(const std::string& name, GameObject* parent, Widget::Rect rect, float min,
+                  float max) {
+    auto* slider = Node(name, parent)->AddComponent<Slider>();
+    slider->rect = rect;
+    slider->minValue = min;
+    slider->maxValue = max;
+    return slider;
+}
+
 }  // namespace SceneKit

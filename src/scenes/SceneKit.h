@@ -4,6 +4,7 @@
 
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Widget.h"
 
@@ -17,5 +18,7 @@ Text* Label(const std::string& name, GameObject* parent, const std::string& text
             Widget::Rect rect);
 Button* ButtonFor(const std::string& name, GameObject* parent, const std::string& label,
                   Widget::Rect rect, std::function<void()> action);
+Slider* SliderFor(const std::string& name, GameObject* parent, Widget::Rect rect, float min,
+                  float max);
 
 }  // namespace SceneKit

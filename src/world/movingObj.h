@@ -24,6 +24,7 @@ class movingObj : public Component {
     void References(RefVisitor& v) override;
 
   private:
+    void ReachAimPoint(const glm::vec3& from, const glm::vec3& point);
     bool destroyQueued_ = false;
     static inline StaticReset reset_{[] { instance.reset(); }};
 };

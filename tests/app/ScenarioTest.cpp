@@ -52,6 +52,46 @@ TEST_F(Scenarios, TimedLevelRunsOutAndLeavesTheFailedPanel) {
     EXPECT_EQ(Get("mycoins"), "");
 }
 
+TEST_F(Scenarios, DinosaurJungleLevelOneWonByAimingAndFiring) {
+    auto r = RunHuntBinary({"--headless", "--play", "dino", "jungle", "1", "--data-dir",
+                            dir.string(), "--script", Scenario("dino_jungle_shoot.hunt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto at = [&](const std::string& line) { return r.out.find(line + "\n"); };
+    // One shot anywhere kills the first raptor.
+    EXPECT_NE(at("kill remaining animals"), std::string::npos) << r.out;
+    EXPECT_NE(at("@ Canvas/Hud/objective_bar active=1 text=' 1'"), std::string::npos) << r.out;
+    // The last one: the slow-motion bullet flies with the HUD hidden and kills.
+    EXPECT_NE(at("@ Bullets active=1"), std::string::npos) << r.out;
+    EXPECT_NE(at("@ Canvas/Hud active=0"), std::string::npos) << r.out;
+    EXPECT_LT(at("active bullet"), at("do somthing")) << r.out;
+    EXPECT_NE(at("@ Canvas/Hud/kill_tag active=1 text='You Are A Good Hunter'"), std::string::npos)
+        << r.out;
+    EXPECT_NE(at("@ Canvas/LevelComplete active=1"), std::string::npos) << r.out;
+    EXPECT_NE(at("@ Canvas/LevelComplete/coins active=1 text=' 200'"), std::string::npos);
+    EXPECT_EQ(r.out.find("TestObjectiveCompleteBtnClick"), std::string::npos);
+    EXPECT_EQ(Get("level_new"), "2\n");
+    EXPECT_EQ(Get("mycoins"), "200\n");
+}
+
+TEST_F(Scenarios, DinosaurJungleLevelOneLostToTheRaptorsAttacks) {
+    auto r = RunHuntBinary({"--headless", "--play", "dino", "jungle", "1", "--data-dir",
+                            dir.string(), "--script", Scenario("dino_jungle_attacked.hunt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto count = [&](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = r.out.find(line + "\n"); at != std::string::npos;
+             at = r.out.find(line + "\n", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("doing attack"), 4u) << r.out;  // 30 each from 100
+    EXPECT_EQ(count("level fail"), 1u) << r.out;
+    EXPECT_NE(r.out.find("@ Canvas/LevelFailed active=1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("@ Canvas/LevelComplete active=0\n"), std::string::npos) << r.out;
+    EXPECT_EQ(Get("level_new"), "");
+    EXPECT_EQ(Get("mycoins"), "");
+}
+
 TEST_F(Scenarios, PlayArgumentsAreChecked) {
     for (auto args : std::vector<std::vector<std::string>>{
              {"--play", "bear", "jungle", "1"},

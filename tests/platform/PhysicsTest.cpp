@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -579,6 +581,114 @@ TEST_F(PhysicsRigidbody, KinematicBodyFollowsItsTransformAndTorqueSpins) {
     Step();
     EXPECT_NEAR(spin->angularVelocity.y, 1.0f, 1e-3f);
     EXPECT_NE(spinner->transform.Rotation(), glm::quat(1, 0, 0, 0));
+}
+
+// ---------------------------------------------------------------- repeated rays
+
+// Bit for bit the same hit.
+void ExpectSameHit(const RaycastHit& a, const RaycastHit& b) {
+    EXPECT_EQ(a.collider, b.collider);
+    EXPECT_EQ(a.transform, b.transform);
+    EXPECT_EQ(std::bit_cast<uint32_t>(a.distance), std::bit_cast<uint32_t>(b.distance));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(a.point[i]), std::bit_cast<uint32_t>(b.point[i]));
+        EXPECT_EQ(std::bit_cast<uint32_t>(a.normal[i]), std::bit_cast<uint32_t>(b.normal[i]));
+    }
+}
+
+TEST_F(PhysicsRaycast, RepeatedRaysGetWhatAFreshCastGives) {
+    Box("wall", {0, 0, 10});
+    Box("zone", {0, 0, 5})->isTrigger = true;
+    Box("animal", {0.3f, 0, 20}, glm::vec3(1), 9);
+    Step();
+    struct Query {
+        const char* expected;
+        glm::vec3 origin, direction;
+        float maxDistance;
+        int mask;
+        bool triggers;
+    } queries[] = {
+        {"wall", {0, 0, 0}, kForward, 100, Physics::AllLayers, false},
+        {"zone", {0, 0, 0}, kForward, 100, Physics::AllLayers, true},
+        {"animal", {0, 0, 0}, kForward, 100, kAnimals, false},
+        {"", {0, 0, 0}, kForward, 9, Physics::AllLayers, false},
+        {"wall", {0, 0, 0}, {-0.0f, 0, 1}, 100, Physics::AllLayers, false},
+        {"wall", {0, 0, 0}, {0, 0, 2}, 100, Physics::AllLayers, false},
+        {"animal", {0.6f, 0, 0}, kForward, 100, kAnimals, false},
+    };
+    // Each query three times, interleaved with the others: every answer is that
+    // of a fresh cast (RaycastAll keeps none), whatever was asked before.
+    for (int round = 0; round < 3; ++round)
+        for (const Query& q : queries) {
+            SCOPED_TRACE(std::string(q.expected) + " round " + std::to_string(round));
+            auto fresh =
+                Physics::RaycastAll(q.origin, q.direction, q.maxDistance, q.mask, q.triggers);
+            RaycastHit hit;
+            bool found =
+                Physics::Raycast(q.origin, q.direction, q.maxDistance, q.mask, hit, q.triggers);
+            EXPECT_EQ(Physics::Raycast(q.origin, q.direction, q.maxDistance, q.mask, q.triggers),
+                      found);
+            ASSERT_EQ(found, !fresh.empty());
+            if (!found) {
+                EXPECT_STREQ(q.expected, "");
+                continue;
+            }
+            EXPECT_EQ(hit.gameObject()->name, q.expected);
+            ExpectSameHit(hit, fresh.front());
+        }
+}
+
+// Runs the given steps inside one Update, as the game's components cast.
+class InFrame : public Component {
+  public:
+    std::function<void()> steps;
+    void Update() override {
+        if (auto s = std::exchange(steps, nullptr)) s();
+    }
+};
+
+TEST_F(PhysicsRaycast, ChangesWithinAFrameAreSeenAsWithoutRepeats) {
+    Box("wall", {0, 0, 30});
+    BoxCollider* wide = Box("wide", {3, 0, 20});
+    auto* frame = GameObject::Create("frame")->AddComponent<InFrame>();
+    Step();
+    std::vector<std::string> seen;
+    frame->steps = [&] {
+        seen.push_back(HitName());
+        BoxCollider* near = Box("near", {0, 0, 10});
+        seen.push_back(HitName());  // came: seen at once
+        near->SetEnabled(false);
+        seen.push_back(HitName());  // went: gone at once
+        near->SetEnabled(true);
+        seen.push_back(HitName());
+        near->gameObject()->SetActive(false);
+        seen.push_back(HitName());
+        wide->size = {8, 1, 1};  // fields are read at the next Simulate
+        wide->gameObject()->layer = 9;
+        seen.push_back(HitName());
+        seen.push_back(HitName(kAnimals));
+    };
+    Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"wall", "near", "wall", "near", "wall", "wall", ""}));
+    Step();
+    EXPECT_EQ(HitName(), "wide");  // from the next frame on
+    EXPECT_EQ(HitName(kAnimals), "wide");
+
+    // Bodies the simulation moves are seen where each step left them, also when
+    // the simulation is stepped by hand within one frame.
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform.SetPosition({0, 5, 0});
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>();
+    std::vector<float> heights;
+    for (int i = 0; i < 3; ++i) {
+        Physics::Simulate(1.0 / 60.0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit));
+        heights.push_back(hit.point.y);
+    }
+    EXPECT_GT(heights[0], heights[1]);
+    EXPECT_GT(heights[1], heights[2]);
 }
 
 }  // namespace

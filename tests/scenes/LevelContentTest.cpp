@@ -58,6 +58,9 @@ TEST_F(LevelContentFile, ABadEntryIsNamedWithWhatIsWrong) {
          "delay: has 1 entries but a level table has 3 levels"},
         {[](json& j) { j["weight_new"][1] = 2.5; }, "weight_new[1]: must be a whole number"},
         {[](json& j) { j.erase("sets"); }, "sets: is missing"},
+        {[](json& j) { j["species"].erase("Lion"); }, "species.Lion: is missing"},
+        {[](json& j) { j["species"]["Raptor"]["hp"] = 0; },
+         "species.Raptor.hp: must be between 1 and 100000"},
     };
     for (auto& [damage, expected] : cases) EXPECT_EQ(ErrorOf(damage), expected);
 }

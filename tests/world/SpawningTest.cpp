@@ -28,6 +28,7 @@ class Spawning : public WorldFixture {
         GameObject::Create("snow", scenery)->SetActive(false);
         GameObject::Create("Gameplay_Manager")->AddComponent<Gameplay_Manager>()->envirment_ =
             scenery;
+        Debug::ClearCaptured();  // the HUD's own start-up lines
         spawnerObject = GameObject::Create("spawner_");
         spawnerObject->SetActive(false);
         spawner = spawnerObject->AddComponent<animal_spawner>();

@@ -11,7 +11,7 @@ class AS_HitReceiver;
 // The bullet kit's bullet. Each frame it tests the stretch it travelled since
 // the last frame with one ray (RayShoot): the first collider on the way is its
 // hit. A bullet with Speed above 0 flies itself along its forward direction
-// with wind and drop; with Speed 0 something else moves it. It hits once.
+// with the scene's wind; with Speed 0 something else moves it. It hits once.
 class AS_BulletBase : public Component {
   public:
     float Speed = 0.0f;      // units per second of its own flight (0: moved by others)
@@ -37,6 +37,8 @@ class AS_BulletBase : public Component {
     virtual void OnRayHit(const RaycastHit&) {}
 
   private:
-    glm::vec3 last_{0.0f};
+    glm::vec3 last_{0.0f};  // where the last test ended
     bool tracking_ = false;
+    double age_ = 0;  // of its own flight, on the flight's clock
+    bool expired_ = false;
 };

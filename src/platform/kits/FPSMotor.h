@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/CharacterController.h"
 #include "platform/Component.h"
@@ -26,6 +27,8 @@ class FPSMotor : public Component {
     float boostMults = 1.0f;
     float breathTarget = 1.0f;              // 1 breathing, 0 held (steadier aim)
     void Move(const glm::vec3& direction);  // local x right, z forward
+    // Turns body and head at once so that a view from `from` looks at target.
+    void AimFrom(const glm::vec3& from, const glm::vec3& target);
 
     // State.
     float stun = 0.0f;  // recoil still to kick the view
@@ -39,5 +42,9 @@ class FPSMotor : public Component {
     void References(RefVisitor& v) override { v(head); }
 
   private:
+    void ReadPlacement();  // takes up a rotation someone else gave body or head
+    void ApplyRotation();
     Ref<CharacterController> controller_;
+    glm::quat bodyWritten_{0.0f, 0.0f, 0.0f, 0.0f};  // none yet: read the object's own
+    glm::quat headWritten_{0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -44,10 +44,10 @@ class GunBase : public Component {
     // Zoom and scope.
     std::vector<float> ZoomFOVLists{40.0f, 20.0f, 10.0f};  // field of view per level
     int IndexZoom = 0;
-    float MouseSensitive = 1.0f;
-    std::string CrosshairImg;   // texture of the plain crosshair
-    std::string CrosshairZoom;  // texture of the scope
-    float NormalFOV = 60.0f;    // the camera's view without zoom
+    float MouseSensitive = 1.0f;  // handed to FPSmotor while this gun is in use
+    std::string CrosshairImg;     // texture of the plain crosshair
+    std::string CrosshairZoom;    // texture of the scope
+    float NormalFOV = 60.0f;      // the camera's view without zoom
 
     // The kit's cycles and its ammunition pack.
     int ClipSize = 5;
@@ -72,8 +72,12 @@ class GunBase : public Component {
     virtual void ScopeDisplay() {}
 
   private:
+    // True once the cycle of the current gunState has run for seconds.
+    bool CycleDue(float seconds);
     void BoltCycle();
     void ReloadCycle();
+    void UpdateView();
     double cycleStart_ = -1;  // game time the running cycle began
-    int cycleState_ = 0;
+    int cycleState_ = 0;      // the gunState being timed; 0: none
+    bool zoomWarned_ = false;
 };

@@ -32,6 +32,7 @@ class NpcAI : public Component {
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     void References(RefVisitor& v) override;
 
   protected:
@@ -39,4 +40,9 @@ class NpcAI : public Component {
     virtual Sequence Attack();
     // The kit's attack component: the blow itself.
     void FireAttack() { ++AttacksFired; }
+    void SetAnimState(int state);
+
+  private:
+    glm::vec3 lastPosition_{0.0f};
+    bool placed_ = false;  // lastPosition_ is set
 };

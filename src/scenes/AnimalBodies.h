@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "platform/GameObject.h"
+#include "scenes/LevelContent.h"
+
+// Animals as simple bodies: a root with the health, aim-outline, minimap and
+// AI components, and body-part colliders on layer 9 tagged by part, each a hit
+// receiver. Templates, copied by the level and free-hunting spawners.
+namespace AnimalBodies {
+
+constexpr int kAnimalLayer = 9;
+
+// A template named name, built for its species; player is who it attacks.
+GameObject* Template(const std::string& name, const LevelContent::Species& species,
+                     GameObject* player);
+
+}  // namespace AnimalBodies
