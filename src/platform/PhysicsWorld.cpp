@@ -35,8 +35,9 @@ struct physics_detail::Body {
     float mass = 0.0f;
     glm::vec3 position{0.0f};  // the collider's pose as last copied to or from its object
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    uint64_t serial = 0;  // new on every entry into the world
-    size_t index = 0;     // in World::bodies
+    uint64_t poseStamp = 0;  // the transform's world stamp when the pose was last read
+    uint64_t serial = 0;     // new on every entry into the world
+    size_t index = 0;        // in World::bodies
 };
 
 struct physics_detail::Access {
@@ -371,6 +372,10 @@ void Sync(World& w, Body& b) {
         return;
     }
     b.layerBit = LayerBit(c.gameObject()->layer);
+    // Most colliders stand still: an unchanged placement needs no pose.
+    const uint64_t stamp = c.gameObject()->transform.WorldStamp();
+    if (stamp == b.poseStamp) return;
+    b.poseStamp = stamp;
     Pose pose = PoseOf(c, b.desc.upright);
     if (pose.position == b.position && pose.rotation == b.rotation) return;
     // A dynamic body lands here only when game code moved its object: a teleport.
@@ -949,7 +954,15 @@ void PhysicsWorld::Detach(Rigidbody& r) {
 void PhysicsWorld::Simulate(double scaledDelta) {
     if (!g_world) return;
     World& w = *g_world;
-    for (size_t i = 0; i < w.bodies.size(); ++i) Sync(w, *w.bodies[i]);
+    // The bodies' colliders and objects lie all over memory: ask for them early,
+    // the collider first and its object once the collider has arrived.
+    const size_t n = w.bodies.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) __builtin_prefetch(w.bodies[i + 16]->collider);
+        if (i + 8 < n)
+            if (GameObject* o = w.bodies[i + 8]->collider->gameObject()) __builtin_prefetch(o);
+        Sync(w, *w.bodies[i]);
+    }
     w.rays.Clear();                  // nothing casts until the step below is done
     if (!(scaledDelta > 0)) return;  // time stands still: nothing moves, nothing begins
     Step(w, static_cast<float>(scaledDelta));

@@ -20,11 +20,34 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-glm::mat4 Transform::LocalToWorld() const {
+const Transform::WorldCache& Transform::Cached() const {
+    const Transform* p = parent();
+    const WorldCache* up = p ? &p->Cached() : nullptr;
+    WorldCache& c = cache_;
+    if (c.valid && c.parent == p && c.parentStamp == (up ? up->stamp : 0) &&
+        c.position == localPosition && c.rotation == localRotation && c.scale == localScale)
+        return c;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
                       glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    const Transform* p = parent();
-    return p ? p->LocalToWorld() * local : local;
+    c.matrix = up ? up->matrix * local : local;
+    c.worldRotation = up ? up->worldRotation * localRotation : localRotation;
+    c.lossyScale = up ? up->lossyScale * localScale : localScale;
+    c.valid = true;
+    c.parent = p;
+    c.parentStamp = up ? up->stamp : 0;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.stamp = ++nextStamp_;
+    return c;
+}
+
+uint64_t Transform::WorldStamp() const {
+    return Cached().stamp;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    return Cached().matrix;
 }
 
 glm::mat4 Transform::WorldToLocal() const {
@@ -42,8 +65,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* p = parent();
-    return p ? p->Rotation() * localRotation : localRotation;
+    return Cached().worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -77,8 +99,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    const Transform* p = parent();
-    return p ? p->LossyScale() * localScale : localScale;
+    return Cached().lossyScale;
 }
 
 glm::vec3 Transform::Forward() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,6 +29,9 @@ class Transform {
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 LossyScale() const;
+    // Changes whenever the world placement may have changed: equal stamps mean
+    // equal world values.
+    uint64_t WorldStamp() const;
 
     glm::mat4 LocalToWorld() const;
     glm::mat4 WorldToLocal() const;
@@ -48,5 +52,23 @@ class Transform {
     static glm::vec3 ToEuler(const glm::quat& rotation);
 
   private:
+    // World values are asked for far more often than placements change (every
+    // collider, every frame): they are kept, and made again when this object's
+    // local values, its parent or its parent's world values are not the same.
+    struct WorldCache {
+        bool valid = false;
+        const Transform* parent = nullptr;
+        uint64_t parentStamp = 0;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        uint64_t stamp = 0;  // unique to each making, so a child sees a change
+        glm::mat4 matrix{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 lossyScale{1.0f};
+    };
+    const WorldCache& Cached() const;
     GameObject* owner_;
+    mutable WorldCache cache_;
+    static inline uint64_t nextStamp_ = 0;
 };

@@ -200,6 +200,33 @@ TEST_F(ObjectModel, TransformsFollowYUpZForward) {
     EXPECT_NEAR(a->transform.EulerAngles().y, 90, 1e-3);
 }
 
+// World values are kept between reads; any change up the chain must show.
+TEST_F(ObjectModel, WorldValuesFollowEveryChangeUpTheChain) {
+    GameObject* top = GameObject::Create("top");
+    GameObject* mid = GameObject::Create("mid", top);
+    GameObject* leaf = GameObject::Create("leaf", mid);
+    leaf->transform.localPosition = {0, 0, 1};
+    auto near = [&](glm::vec3 want) {
+        return glm::all(glm::epsilonEqual(leaf->transform.Position(), want, 1e-5f));
+    };
+    EXPECT_TRUE(near({0, 0, 1}));
+    const uint64_t before = leaf->transform.WorldStamp();
+    EXPECT_EQ(leaf->transform.WorldStamp(), before);  // nothing changed
+    top->transform.localPosition = {5, 0, 0};
+    EXPECT_TRUE(near({5, 0, 1}));
+    EXPECT_NE(leaf->transform.WorldStamp(), before);
+    mid->transform.localRotation = Transform::Euler({0, 90, 0});
+    EXPECT_TRUE(near({6, 0, 0}));
+    top->transform.localScale = {2, 2, 2};
+    EXPECT_TRUE(near({7, 0, 0}));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf->transform.LossyScale(), glm::vec3(2), 1e-6f)));
+    GameObject* other = GameObject::Create("other");
+    other->transform.localPosition = {0, 3, 0};
+    mid->SetParent(other, false);
+    EXPECT_TRUE(near({1, 3, 0}));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf->transform.Forward(), glm::vec3(1, 0, 0), 1e-5f)));
+}
+
 TEST_F(ObjectModel, FindByNameAndTypeSeesOnlyActiveObjects) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b", a);
