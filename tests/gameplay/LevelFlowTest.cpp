@@ -20,13 +20,6 @@ namespace {
 constexpr int kDeer = 0, kDino = 1, kSafari = 2;
 constexpr int kJungle = 0, kSnow = 1;
 
-// Through the instruction panel, past the tutorial, and the cut-scene's start.
-const char* kStartLevel =
-    "frames 1\n"
-    "click HideInstruction\n"
-    "click skip_taturial\n"
-    "wait 1\n"
-    "click start_game\n";
 
 int Plays(const std::string& clip) {
     const auto& log = AudioLog::Entries();

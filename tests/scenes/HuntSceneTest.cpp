@@ -13,12 +13,6 @@
 
 namespace {
 
-const char* kStartLevel =
-    "frames 1\n"
-    "click HideInstruction\n"
-    "click skip_taturial\n"
-    "wait 1\n"
-    "click start_game\n";
 
 std::vector<DamageManager*> Animals() {
     std::vector<DamageManager*> out;

@@ -7,6 +7,14 @@
 
 // The game's real scenes, driven like a headless run: the build list installed,
 // headless-only controls present, scripts run in-process.
+// Through the instruction panel, past the tutorial, and the cut-scene's start.
+inline constexpr const char* kStartLevel =
+    "frames 1\n"
+    "click HideInstruction\n"
+    "click skip_taturial\n"
+    "wait 1\n"
+    "click start_game\n";
+
 class SceneFixture : public WorldFixture {
   protected:
     void SetUp() override;
