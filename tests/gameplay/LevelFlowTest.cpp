@@ -20,7 +20,6 @@ namespace {
 constexpr int kDeer = 0, kDino = 1, kSafari = 2;
 constexpr int kJungle = 0, kSnow = 1;
 
-
 int Plays(const std::string& clip) {
     const auto& log = AudioLog::Entries();
     return static_cast<int>(

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 std::vector<DamageManager*> Animals() {
     std::vector<DamageManager*> out;
     for (auto* health : GameObject::FindObjectsOfType<DamageManager>())
