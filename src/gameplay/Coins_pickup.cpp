@@ -1,25 +1,13 @@
 #include "gameplay/Coins_pickup.h"
 
-#include <climits>
-#include <cstdint>
 #include <string>
 
 #include "platform/Collider.h"
 #include "platform/Debug.h"
 #include "platform/PrefsStore.h"
+#include "platform/SaturatingMath.h"
 #include "platform/kits/MinimapItem.h"
 #include "state/PrefsKeys.h"
-
-namespace {
-
-int SaturatingAdd(int a, int b) {
-    int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
-
-}  // namespace
 
 void Coins_pickup::OnTriggerEnter(Collider& other) {
     GameObject* toucher = other.gameObject();

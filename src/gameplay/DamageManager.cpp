@@ -1,23 +1,12 @@
 #include "gameplay/DamageManager.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/LevelManager.h"
 #include "platform/GameObject.h"
+#include "platform/SaturatingMath.h"
 #include "platform/kits/ScoreBoard.h"
 #include "state/ModeSelection.h"
 #include "world/animal_spawner.h"
-
-namespace {
-// A class-wide reference whose component is still in a scene, or null.
-template <class T>
-T* Live(const std::shared_ptr<T>& instance) {
-    return Ref<T>(instance).Get();
-}
-}  // namespace
 
 void DamageManager::Dead() {
     if (!IsPlayer) {
@@ -31,7 +20,7 @@ void DamageManager::Dead() {
     }
     // The player's health component keeps running after the loss; one failure is enough.
     if (failed_) return;
-    if (Gameplay_Manager* hud = Live(Gameplay_Manager::instance)) {
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) {
         failed_ = true;
         hud->level_fail();
     }
@@ -40,7 +29,7 @@ void DamageManager::Dead() {
 void DamageManager::AfterDead(const std::string& suffix) {
     if (auto* board = GameObject::FindObjectOfType<ScoreBoard>())
         board->AddScore(GiveScore, distancedamage, suffix);
-    Gameplay_Manager* hud = Live(Gameplay_Manager::instance);
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     if (hud && hud->uncounted_animal) {
         if (LevelManager* level = LevelManager::Instance())
             if (auto& music = level->SFX_Elements.Background_SFX) music->SetActive(true);
@@ -48,13 +37,11 @@ void DamageManager::AfterDead(const std::string& suffix) {
         level->TestObjectiveCompleteBtnClick();
     }
     if (ModeSelection::Current().mode_index == 3)
-        if (animal_spawner* spawner = Live(animal_spawner::instance)) spawner->spawn_animal();
+        if (animal_spawner* spawner = Present(animal_spawner::instance)) spawner->spawn_animal();
 }
 
 void DamageManager::Wound(int amount) {
-    const int64_t left = static_cast<int64_t>(hp) - amount;
-    hp = static_cast<int>(std::clamp<int64_t>(left, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max()));
+    hp = SaturatingSub(hp, amount);
 }
 
 GameObject* DamageManager::HitRoot(const RaycastHit& hit) {

@@ -31,11 +31,6 @@ bool IsBodyPart(const GameObject& part) {
     return false;
 }
 
-template <class T>
-T* Live(const std::shared_ptr<T>& instance) {
-    return Ref<T>(instance).Get();
-}
-
 void Show(GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -90,7 +85,7 @@ void Gun::Shoot() {
 
     Time::timeScale = 1.0f;
     if (!Active) return;
-    Gameplay_Manager* hud = Live(Gameplay_Manager::instance);
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     if (hud) {
         hud->fire_pressed = true;
         if (hud->player) hud->player->tag = "Untagged";
@@ -126,11 +121,11 @@ void Gun::Shoot() {
 }
 
 void Gun::Pellet() {
-    Gameplay_Manager* hud = Live(Gameplay_Manager::instance);
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     LevelManager* level = LevelManager::Instance();
     if (ModeSelection::Current().mode_index == 3 && level) level->bullets_remaining -= 1;
 
-    AutoFire* aim = Live(AutoFire::instance);
+    AutoFire* aim = Present(AutoFire::instance);
     GameObject* shootpoint = aim ? aim->Shootpoint.Get() : nullptr;
     if (!shootpoint) {
         Debug::Warn("Gun: no Shootpoint to aim from");
@@ -178,7 +173,7 @@ void Gun::Pellet() {
 
 // The last animal: game time stops and the slow-motion bullet takes over.
 void Gun::StartFinisher(GameObject& animal, const Transform& shootpoint) {
-    Gameplay_Manager* hud = Live(Gameplay_Manager::instance);
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     Time::timeScale = 0.0f;
     if (hud) {
         Show(hud->hud_.Get(), false);
@@ -233,7 +228,7 @@ void Gun::ZoomDelta(int step) {
 }
 
 void Gun::ZoomToggle() {
-    Gameplay_Manager* hud = Live(Gameplay_Manager::instance);
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     Zooming = true;
     Debug::Log("zoom");
     if (hud) hud->zoom_pressed = true;
@@ -257,7 +252,7 @@ void Gun::Reload() {
 }
 
 void Gun::ScopeDisplay() {
-    Gameplay_Manager* hud = Live(Gameplay_Manager::instance);
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     if (!hud || !hud->scope) return;
     if (!Zooming && !CrosshairImg.empty())
         hud->scope->SetActive(false);

@@ -1,8 +1,6 @@
 #include "gameplay/for_coins.h"
 
 #include <charconv>
-#include <climits>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "gameplay/LevelManager.h"
 #include "platform/Debug.h"
 #include "platform/PrefsStore.h"
+#include "platform/SaturatingMath.h"
 #include "platform/Time.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
@@ -18,13 +17,6 @@
 namespace {
 
 constexpr int kLevelReward = 200;
-
-int SaturatingAdd(int a, int b) {
-    int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
 
 // Minutes to at most 7 significant digits, no trailing zeros: 90 s is 1.5, 100 s 1.666667.
 std::string Minutes(float seconds) {

@@ -51,6 +51,12 @@ class Ref {
 
 // Visits a component's reference fields; Instantiate uses it to point references
 // inside a copied hierarchy at the copy.
+// A class-wide reference's component while it is still in a scene, or null.
+template <class T>
+T* Present(const std::shared_ptr<T>& instance) {
+    return Ref<T>(instance).Get();
+}
+
 class RefVisitor {
   public:
     std::unordered_map<const Object*, Object*> remap;

@@ -1,11 +1,8 @@
 #include "platform/kits/DamageManagerBase.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "platform/Debug.h"
 #include "platform/Random.h"
+#include "platform/SaturatingMath.h"
 
 namespace {
 GameObject* ChildNamed(const GameObject& parent, const std::string& name) {
@@ -30,9 +27,7 @@ void CopyPose(const GameObject& from, GameObject& to) {
 void DamageManagerBase::ApplyDamage(int damage, const glm::vec3& velocity, GameObject* hitObject,
                                     float distance, const std::string& suffix) {
     if (hp <= 0) return;
-    const int64_t left = static_cast<int64_t>(hp) - damage;
-    hp = static_cast<int>(std::clamp<int64_t>(left, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max()));
+    hp = SaturatingSub(hp, damage);
     lastVelocity = velocity;
     lastHit = hitObject;
     distancedamage = distance;
