@@ -45,5 +45,5 @@ struct LevelContent {
     static LevelContent Load(const std::filesystem::path& file);
 };
 
-// Where content files are: $HUNT_ASSETS_DIR, else the source tree's assets/.
+// A content file in the assets folder (SceneKit::AssetsFolder); throws ContentError.
 std::filesystem::path AssetPath(const std::string& name);

@@ -1,6 +1,11 @@
 #include "scenes/SceneKit.h"
 
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
 #include "platform/Image.h"
+#include "scenes/LevelContent.h"
 
 namespace SceneKit {
 
@@ -45,6 +50,31 @@ Slider* SliderFor(const std::string& name, GameObject* parent, Widget::Rect rect
     slider->minValue = min;
     slider->maxValue = max;
     return slider;
+}
+
+std::filesystem::path AssetsFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // An explicit folder that is wrong is an error, not a reason to quietly
+    // play with other content.
+    if (const char* dir = std::getenv("HUNT_ASSETS_DIR"); dir && *dir) {
+        if (fs::is_directory(dir, ec)) return dir;
+        throw ContentError(std::string("no assets folder at HUNT_ASSETS_DIR=") + dir);
+    }
+    std::vector<fs::path> candidates;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) {
+        candidates.push_back(exe.parent_path() / "assets");
+        candidates.push_back((exe.parent_path() / "../share/hunt/assets").lexically_normal());
+    }
+    candidates.push_back(HUNT_SOURCE_ASSETS_DIR);
+    std::string looked;
+    for (const fs::path& candidate : candidates) {
+        if (fs::is_directory(candidate, ec)) return candidate;
+        looked += (looked.empty() ? "" : ", ") + candidate.string();
+    }
+    throw ContentError("no assets folder: looked in " + looked +
+                       "; set HUNT_ASSETS_DIR to the folder");
 }
 
 }  // namespace SceneKit

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,5 +21,11 @@ Button* ButtonFor(const std::string& name, GameObject* parent, const std::string
                   Widget::Rect rect, std::function<void()> action);
 Slider* SliderFor(const std::string& name, GameObject* parent, Widget::Rect rect, float min,
                   float max);
+
+// The content folder, looked for in this order: $HUNT_ASSETS_DIR (only it, when
+// set), assets/ beside the executable (a build tree), ../share/hunt/assets from
+// the executable (an install), the source tree's assets/. Throws ContentError
+// naming every place it looked when none is a folder.
+std::filesystem::path AssetsFolder();
 
 }  // namespace SceneKit
