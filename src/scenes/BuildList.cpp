@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/SceneManager.h"
+#include "scenes/AnimalsScene.h"
 #include "scenes/GameplayScene.h"
 #include "state/SceneNames.h"
 
@@ -16,6 +17,6 @@ void InstallBuildList() {
         {Scenes::kLevelSelect, std::string(Scenes::LevelSelect), empty},
         {Scenes::kGunSelection, std::string(Scenes::GunSelection), empty},
         {Scenes::kGameplay, std::string(Scenes::Gameplay), BuildGameplayScene},
-        {Scenes::kAnimals, std::string(Scenes::Animals), empty},
+        {Scenes::kAnimals, std::string(Scenes::Animals), BuildAnimalsScene},
     });
 }
