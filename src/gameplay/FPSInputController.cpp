@@ -86,9 +86,13 @@ void FPSInputController::Update() {
                 hud->zoom_sound->SetActive(false);
                 hud->zoom_sound->SetActive(true);
             }
+            // The crosshair follows what the toggle did: hidden while zooming, back
+            // (with the slider at 0) once it stepped past the last level. Testing the
+            // crosshair itself would see the toggle's own hiding and undo the zoom.
             GameObject* cross = hud->cross_img ? hud->cross_img->gameObject() : nullptr;
-            if (cross && cross->activeSelf()) {
-                cross->SetActive(false);
+            GunBase* gun = guns ? guns->CurrentGun() : nullptr;
+            if (gun && gun->Zooming) {
+                Show(cross, false);
             } else {
                 if (hud->slider_) hud->slider_->SetValue(0);
                 Show(cross, true);

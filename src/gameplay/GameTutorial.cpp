@@ -15,6 +15,8 @@ void GameTutorial::Start() {
 
 void GameTutorial::ShowInstruction(int count) {
     if (!nextMsg || x != count) return;  // pressed out of turn, or twice
+    // The controls stay bound after a skip: a hidden tutorial waits for nothing.
+    if (!gameObject()->activeInHierarchy()) return;
     x = count + 1;
     Time::timeScale = 1;
     if (MsgPanel) MsgPanel->SetActive(false);
@@ -26,11 +28,15 @@ void GameTutorial::ShowInstruction(int count) {
 Sequence GameTutorial::NextMessage(int count) {
     co_await WaitForSeconds(3);
     if (static_cast<size_t>(count) == Instruction.size()) {
-        LevelManager* flow = LevelManager::Instance();
+        Ref<LevelManager> flow = LevelManager::Instance();
         if (!flow) {
             Debug::Warn("GameTutorial: no LevelManager to count the tutorial's objective");
             co_return;
         }
+        // The tutorial runs over a started level: its count waits for the start,
+        // or the start would overwrite it (and a count of 0 - 1 would win the level).
+        while (flow && !flow->LevelActivated()) co_await NextFrame();
+        if (!flow) co_return;
         flow->Objectives -= 1;
         flow->OnLevelCheck();
         co_return;

@@ -25,11 +25,23 @@ void GunHanddle::Equip(int index) {
         if (Guns[i]) Guns[i]->Active = static_cast<int>(i) == index;
 }
 
+namespace {
+
+void RunAll(const std::vector<std::function<void()>>& hooks) {
+    // A copy: a hook may add another.
+    for (auto hook : hooks)
+        if (hook) hook();
+}
+
+}  // namespace
+
 void GunHanddle::Shoot() {
+    RunAll(onShoot);
     if (GunBase* gun = CurrentGun()) gun->Shoot();
 }
 
 void GunHanddle::Zoom() {
+    RunAll(onZoom);
     if (GunBase* gun = CurrentGun()) gun->ZoomToggle();
 }
 
@@ -38,6 +50,7 @@ void GunHanddle::ZoomAdjust(int step) {
 }
 
 void GunHanddle::Reload() {
+    RunAll(onReload);
     GunBase* gun = CurrentGun();
     if (gun) Debug::Log("reloading");
     if (Ref<Gameplay_Manager> hud{Gameplay_Manager::instance}) hud->fire_pressed = false;

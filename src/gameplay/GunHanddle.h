@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -13,6 +14,9 @@ class GunHanddle : public Component {
   public:
     std::vector<Ref<GunBase>> Guns;
     int GunIndex = 0;
+    // Scene hooks run when the player asks to fire, to zoom or to reload (the
+    // tutorial's steps wait for them), whatever control the request came from.
+    std::vector<std::function<void()>> onShoot, onZoom, onReload;
 
     GunBase* CurrentGun() const;  // null when the index leaves the list
     void Shoot();

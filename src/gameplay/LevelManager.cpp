@@ -100,6 +100,7 @@ void LevelManager::References(RefVisitor& v) {
     v(not_enough_coins_panel);
     v(level_unlock_alert_panel);
     v(loading);
+    v(loading_retry);
     v(joy_stick);
     v(loading_home);
     v(objective_text);
@@ -267,6 +268,7 @@ void LevelManager::skip_taturial() {
 
 void LevelManager::ActivateLevel() {
     const auto& s = ModeSelection::Current();
+    activated_ = true;
     auto startFreeTimer = [&] {
         isTimerEnabled = true;
         Show(Game_Elements.Timer, true);
@@ -375,6 +377,11 @@ void LevelManager::TestObjectiveCompleteBtnClick() {
     if (IsLoose()) return;  // a kill after the loss counts nothing
     LevelManager* controller = Instance();
     if (!controller) return;
+    if (!controller->activated_) {
+        // The objective count is set when the level starts; a count before that is lost.
+        Debug::Warn("LevelManager: a kill before the level started is not counted");
+        return;
+    }
     controller->Objectives -= 1;
     controller->OnLevelCheck();
 }
@@ -393,6 +400,8 @@ void LevelManager::OnLevelCheck() {
     // One result per level: a second kill or loss while the result runs must not
     // replay its sounds or start it again.
     if (resultStarted_) return;
+    // Objectives is 0 until the level starts: that is not a completed level.
+    if (!activated_ && !IsLoose()) return;
     if (Objectives <= 0) {
         resultStarted_ = true;
         Show(SFX_Elements.Background_SFX, false);
@@ -510,7 +519,7 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::RetryLevel() {
-    Show(loading, true);
+    Show(loading_retry ? loading_retry : loading, true);
     Time::timeScale = 1;
 }
 

@@ -26,6 +26,7 @@ class LevelManager : public Component {
     Ref<GameObject> not_enough_coins_panel;
     Ref<GameObject> level_unlock_alert_panel;
     Ref<GameObject> loading;
+    Ref<GameObject> loading_retry;  // a retry's own overlay, so it reaches for_retry_delay
     Ref<GameObject> joy_stick;
     Ref<GameObject> loading_home;
     Ref<GameObject> objective_text;  // carries a Text
@@ -55,6 +56,8 @@ class LevelManager : public Component {
     const std::vector<Level_Data>& SelectedTable() const;
     // Entry Current - 1 of that table; null (with a warning) when the scene has no such level.
     const Level_Data* CurrentRecord() const;
+    // Set by ActivateLevel: until then no kill counts and no level completes.
+    bool LevelActivated() const { return activated_; }
 
     void ShowInstruction();
     void ActivateLevelTime();
@@ -89,5 +92,6 @@ class LevelManager : public Component {
 
   private:
     bool resultStarted_ = false;
+    bool activated_ = false;
     static inline StaticReset reset_{[] { _instance.reset(); }};
 };

@@ -6,6 +6,7 @@
 #include "ads/ShowAds.h"
 #include "gameplay/AS_Bullet.h"
 #include "gameplay/AutoFire.h"
+#include "gameplay/Coins_pickup.h"
 #include "gameplay/CutScene_Manager.h"
 #include "gameplay/DamageManager.h"
 #include "gameplay/FPSInputController.h"
@@ -29,6 +30,7 @@
 #include "platform/CharacterController.h"
 #include "platform/Image.h"
 #include "platform/Renderer.h"
+#include "platform/SphereCollider.h"
 #include "platform/kits/AS_Environment.h"
 #include "platform/kits/AS_Manager.h"
 #include "platform/kits/FPSMotor.h"
@@ -37,6 +39,7 @@
 #include "scenes/AnimalBodies.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
+#include "state/ModeSelection.h"
 #include "world/animal_spawner.h"
 #include "world/level_parent_manager.h"
 #include "world/level_spawn_manager.h"
@@ -90,6 +93,26 @@ class AnimalTemplates {
     std::map<std::pair<int, int>, GameObject*> made_;
 };
 
+// Coins on the way from the player's start towards the animals; the player
+// walks through them (they are triggers: they stop no one and no shot).
+void PlaceCoins(GameObject* scenery) {
+    constexpr int kCoins = 3;
+    constexpr int kAmount = 10;
+    GameObject* coins = Node("pickups", scenery);
+    for (int c = 0; c < kCoins; ++c) {
+        GameObject* coin = Node("coin_" + std::to_string(c + 1), coins);
+        coin->transform.localPosition = {static_cast<float>(c % 2) * 0.5f, 0.8f,
+                                         5.0f + 6.0f * static_cast<float>(c)};
+        auto* volume = coin->AddComponent<SphereCollider>();
+        volume->radius = 0.6f;
+        volume->isTrigger = true;
+        auto* pickup = coin->AddComponent<Coins_pickup>();
+        pickup->amount_ = kAmount;
+        pickup->paricles_ = Node("paricles_", coin, false);
+        coin->AddComponent<Renderer>()->material = "gold";
+    }
+}
+
 // Every level of the six sets: its scenery, whose spawner puts the animals on
 // their marks when the level is shown, and a spawn point for the player.
 void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,
@@ -114,6 +137,7 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
                 spawn->animals_prefeb.emplace_back(animals.Get(level.animal, a + 1));
                 spawn->animals_position.emplace_back(mark);
             }
+            PlaceCoins(scenery);
             GameObject* start = Node("SpawnPoint_" + n, set);
             start->transform.localPosition = {0, 1.6f, 0};
             Level_Data data;
@@ -192,6 +216,7 @@ GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
 PlayerRig BuildPlayer() {
     PlayerRig r;
     r.main = Node("PlayerMain");
+    r.main->tag = "Player";  // what coins and triggers know the player by
     auto* body = r.main->AddComponent<CharacterController>();
     body->center = {0, -0.7f, 0};  // the object is at eye height
     body->height = 1.8f;
@@ -374,6 +399,8 @@ void BuildGameplayScene() {
     lm->objective_bar = Label("objective_bar", hud, "", {20, 70, 200, 40});
     lm->joy_stick = Panel("joy_stick", hud, {40, 480, 200, 200}, true);
     ButtonFor("PauseGame", hud, "Pause", Corner(0), call(&LevelManager::PauseGame));
+    ButtonFor("level_fail", hud, "Give up", {20, 410, 120, 56},
+              hudCall(&Gameplay_Manager::level_fail));
     if (Application::headless) {
         // Scripts drive a level through these before there is anything to shoot.
         ButtonFor("TestObjectiveCompleteBtnClick", hud, "Kill", Corner(1),
@@ -385,11 +412,14 @@ void BuildGameplayScene() {
     // Instruction panels.
     GameObject* instruction = Panel("Instruction_Panel", canvas, kDialog, false);
     lm->Game_Elements.Instruction_Panel = instruction;
-    lm->Game_Elements.InstructionText =
-        Label("InstructionText", instruction, "", {360, 180, 560, 200});
     ButtonFor("HideInstruction", instruction, "Play", Row(3), call(&LevelManager::HideInstruction));
     GameObject* freeInstruction = Panel("Instruction_Panel_free_mode", canvas, kDialog, false);
     lm->Game_Elements.Instruction_Panel_free_mode = freeInstruction;
+    // One instruction text, on the panel this selection shows (the scene is
+    // built anew for every selection).
+    lm->Game_Elements.InstructionText = Label(
+        "InstructionText", ModeSelection::Current().mode_index == 3 ? freeInstruction : instruction,
+        "", {360, 180, 560, 200});
     Ref<GameObject> freePanel = freeInstruction;
     ButtonFor("HideInstruction_1", freeInstruction, "Play", Row(3), [flow, freePanel] {
         if (flow) flow->HideInstruction();
@@ -402,17 +432,30 @@ void BuildGameplayScene() {
     auto* tutorial = tutorialObject->AddComponent<GameTutorial>();
     tutorial->MsgPanel = Panel("MsgPanel", tutorialObject, {340, 520, 600, 120}, false);
     Ref<GameTutorial> tutorialRef = tutorial;
-    for (size_t i = 0; i < content.tutorial.size(); ++i) {
+    // Step k waits for the control its text names: the zoom bar slid up (or the
+    // zoom button), a shot, a reload (by button or key: the gun handler hears both).
+    GunHanddle* guns = rig.main->GetComponent<GunHanddle>();
+    using Done = std::function<void()>;
+    const std::function<void(Done)> controls[] = {
+        [zoom, guns](Done done) {
+            zoom->AddListener([done](float value) {
+                if (value > 0) done();
+            });
+            guns->onZoom.push_back(done);
+        },
+        [guns](Done done) { guns->onShoot.push_back(done); },
+        [guns](Done done) { guns->onReload.push_back(done); },
+    };
+    for (size_t i = 0; i < content.tutorial.size() && i < std::size(controls); ++i) {
         std::string n = std::to_string(i + 1);
         Text* step =
             Label("Instruction_" + n, tutorialObject, content.tutorial[i], {360, 540, 560, 80});
         step->gameObject()->SetActive(false);
         tutorial->Instruction.emplace_back(step->gameObject());
         int count = static_cast<int>(i + 1);
-        ButtonFor("ShowInstruction_" + n, tutorialObject, "Step " + n,
-                  Corner(3 + static_cast<int>(i)), [tutorialRef, count] {
-                      if (tutorialRef) tutorialRef->ShowInstruction(count);
-                  });
+        controls[i]([tutorialRef, count] {
+            if (tutorialRef) tutorialRef->ShowInstruction(count);
+        });
     }
     ButtonFor("skip_taturial", tutorialObject, "Skip", {20, 640, 160, 56},
               call(&LevelManager::skip_taturial));
@@ -429,6 +472,16 @@ void BuildGameplayScene() {
     ButtonFor("MainMenu", pause, "Home", Row(2), call(&LevelManager::MainMenu));
     ButtonFor("animasl_demo_scene", pause, "Animals", Row(3),
               hudCall(&Gameplay_Manager::animasl_demo_scene));
+    ButtonFor("level_restart", pause, "Restart", {340, 480, 180, 56},
+              hudCall(&Gameplay_Manager::level_restart));
+    ButtonFor("goto_mainmenu", pause, "Main menu", {540, 480, 180, 56},
+              hudCall(&Gameplay_Manager::goto_mainmenu));
+    ButtonFor("level_fail_1", pause, "Give up", {740, 480, 180, 56}, [flow, pauseRef, hudRef] {
+        // Out of the pause first, so the fail sound is heard.
+        if (pauseRef) pauseRef->SetActive(false);
+        if (flow) flow->ResumeGame();
+        if (hudRef) hudRef->level_fail();
+    });
     Ref<GameObject> hudPause = pause;
     // The HUD's pause button shows the panel, the flow handles the rest.
     hud->FindChild("PauseGame")->GetComponent<Button>()->AddListener([hudPause] {
@@ -484,6 +537,9 @@ void BuildGameplayScene() {
     GameObject* loading = Panel("loading", canvas, kFull, false);
     loading->AddComponent<AfterShown>()->action = call(&LevelManager::for_next_delay);
     lm->loading = loading;
+    GameObject* loadingRetry = Panel("loading_retry", canvas, kFull, false);
+    loadingRetry->AddComponent<AfterShown>()->action = call(&LevelManager::for_retry_delay);
+    lm->loading_retry = loadingRetry;
     GameObject* loadingHome = Panel("loading_home", canvas, kFull, false);
     loadingHome->AddComponent<AfterShown>()->action = call(&LevelManager::for_home_delay);
     lm->loading_home = loadingHome;

@@ -312,8 +312,9 @@ class Tutorial : public WorldFixture {
         flow->Levels.resize(1);
         flow->Levels[0].Objective = objectives;
         o->SetActive(true);
-        Step();  // its first run shows the instructions and freezes game time
-        flow->Objectives = objectives;
+        Step();                 // its first run shows the instructions and freezes game time
+        flow->ActivateLevel();  // as the cut-scene's start does
+        EXPECT_EQ(flow->Objectives, objectives);
         return flow;
     }
 

@@ -28,7 +28,10 @@ class CountingGun : public GunBase {
     std::vector<int> zoomSteps;
     void Shoot() override { ++shots; }
     void Zoom() override { ++zooms; }
-    void ZoomToggle() override { ++zooms; }
+    void ZoomToggle() override {  // counted, then the kit's stepping through the levels
+        ++zooms;
+        GunBase::ZoomToggle();
+    }
     void ZoomDelta(int step) override { zoomSteps.push_back(step); }
     void Reload() override { ++reloads; }
 };
@@ -153,27 +156,29 @@ TEST_F(PlayerInput, HoldingFire1ShootsEveryFrameAndHidesTheScope) {
     EXPECT_TRUE(hud->scope->activeSelf());
 }
 
-TEST_F(PlayerInput, Fire2TogglesBetweenCrosshairAndZoom) {
+TEST_F(PlayerInput, Fire2StepsTheZoomOncePerPressAndTheCrosshairFollowsIt) {
     Build();
     auto* sound = hud->zoom_sound->GetComponent<Shown>();
     const int before = sound->times;
+    hud->slider_->SetValue(1);  // the press must put it back to 0 when zooming ends
 
     PressButton("Fire2");
     EXPECT_EQ(rifle->zooms, 1);
     EXPECT_EQ(sound->times, before + 1);
+    EXPECT_TRUE(rifle->Zooming);
     EXPECT_FALSE(Cross()->activeSelf());
-
-    hud->slider_->SetValue(2.7f);  // zoomed in further with the slider
-    Step();
     PressButton("Fire2");
-    EXPECT_EQ(rifle->zooms, 2);
-    EXPECT_EQ(sound->times, before + 2);
+    EXPECT_FALSE(Cross()->activeSelf());
+    PressButton("Fire2");  // past the last level: no zoom
+    EXPECT_EQ(rifle->zooms, 3);
+    EXPECT_FALSE(rifle->Zooming);
     EXPECT_TRUE(Cross()->activeSelf());
     EXPECT_EQ(hud->slider_->value(), 0.0f);
-    EXPECT_FALSE(rifle->Zooming);
 
-    Step(3);  // a press counts once
-    EXPECT_EQ(rifle->zooms, 2);
+    Input::SetButton("Fire2", true);
+    Step(3);  // held down counts once
+    Input::SetButton("Fire2", false);
+    EXPECT_EQ(rifle->zooms, 4);
 }
 
 TEST_F(PlayerInput, FootstepsOnlyGoingForwardOrRight) {

@@ -107,6 +107,7 @@ void HuntFixture::SetUp() {
     levelObject = GameObject::Create("Level_1");
     world().EndBuild();
 
+    level->ActivateLevel();  // the hunt is on: kills count
     level->Objectives = 3;
     Step();  // the flow starts; colliders enter the world
     Time::timeScale = 1;

@@ -3,10 +3,19 @@
 #include "Runner.h"
 #include "Script.h"
 #include "platform/Application.h"
+#include "platform/DataFolder.h"
 #include "scenes/BuildList.h"
 
 void SceneFixture::SetUp() {
     WorldFixture::SetUp();
+    Application::headless = true;
+    InstallBuildList();
+}
+
+void SceneFixture::Restart() {
+    World::Reset();
+    DataFolder::Set(dataDir);
+    Debug::StartCapture();
     Application::headless = true;
     InstallBuildList();
 }
@@ -35,7 +44,10 @@ std::string SceneFixture::Inspect(const std::string& target) {
     HeadlessRunner runner(out);
     std::string error;
     GameObject* object = runner.Resolve(target, false, error);
-    return object ? runner.Inspect(*object) : error;
+    if (!object) return error;
+    // Up to the placement and colour fields, which the runner's own tests check.
+    std::string line = runner.Inspect(*object);
+    return line.substr(0, line.rfind(" pos="));
 }
 
 bool SceneFixture::Shown(const std::string& target) {

@@ -18,12 +18,14 @@ inline constexpr const char* kStartLevel =
 class SceneFixture : public WorldFixture {
   protected:
     void SetUp() override;
+    // A fresh world as SetUp gives it, for a table of cases in one test.
+    void Restart();
     // Runs script lines; returns "" or the "script line N: ..." error.
     std::string Run(const std::string& script);
     // Straight into a level, as `--play` does.
     void Play(int mode, int environment, int level);
     void PlayFree(int variant);
-    // "@ ..." line of inspect for one object.
+    // "@ ..." line of inspect for one object, without its placement and colour.
     std::string Inspect(const std::string& target);
     bool Shown(const std::string& target);
 
