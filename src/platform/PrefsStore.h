@@ -21,10 +21,16 @@ class PrefsStoreError : public std::runtime_error {
 
 // Persistent typed key-value store. Reads and writes are served from memory on
 // the calling (main) thread; a background writer makes writes durable within a
-// second, Save() (commit) is durable when it returns, and closing flushes.
+// second, Save() (commit) says whether they are durable when it returns, and
+// closing flushes.
 class PrefsStore {
   public:
     enum class Type { Int, Float, String };
+    enum class SaveResult {
+        Durable,     // every change so far is on disk
+        Failed,      // the write failed; the changes stay in memory and are retried
+        MemoryOnly,  // this store keeps nothing on disk
+    };
     struct Entry {
         std::string key;
         Type type;
@@ -34,9 +40,12 @@ class PrefsStore {
     virtual ~PrefsStore() = default;
 
     // prefs.sqlite in dataDir, created with the folder when missing. A file that is
-    // not a readable store of ours is moved aside and the store starts empty; then
-    // *notice gets one line naming the moved file. Throws PrefsStoreError when the
-    // folder cannot be created or written.
+    // not a readable store of ours is moved aside and the store starts empty, or
+    // with the values that still read cleanly; then *notice (without it, a warning)
+    // gets one line naming the moved file and the values dropped. Something at that
+    // path that is no file (a folder, a pipe, a dangling link) is left alone: the
+    // store is then in memory only, said in the same way. Throws PrefsStoreError
+    // when the folder cannot be created or written.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir,
                                             std::string* notice = nullptr);
     // Not durable; what the game uses before a real store is opened.
@@ -46,7 +55,8 @@ class PrefsStore {
     static PrefsStore& Current();
     static void SetCurrent(std::unique_ptr<PrefsStore> store);
 
-    // A read of a key stored with another type returns the default.
+    // A read of a key stored with another type returns the default; the first such
+    // read or overwrite of a key is reported as a warning.
     virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
     virtual std::string GetString(std::string_view key,
@@ -57,7 +67,7 @@ class PrefsStore {
     virtual bool HasKey(std::string_view key) const = 0;  // tools only; game code reads defaults
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
-    virtual void Save() = 0;                         // commit: durable on return
+    virtual SaveResult Save() = 0;                   // commit
     virtual std::vector<Entry> List() const = 0;     // sorted by key
     virtual std::filesystem::path File() const = 0;  // empty for the in-memory store
 

@@ -1,6 +1,7 @@
 #include "platform/SqlitePrefsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/Debug.h"
 
@@ -213,11 +215,22 @@ bool ReadValue(sqlite3_stmt* row, Value& out) {
     return false;
 }
 
+// The key of a row as stored, whatever its SQLite type.
+std::string KeyBytes(sqlite3_stmt* row) {
+    const void* bytes = sqlite3_column_type(row, 0) == SQLITE_BLOB
+                            ? sqlite3_column_blob(row, 0)
+                            : static_cast<const void*>(sqlite3_column_text(row, 0));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 0));
+    return bytes ? std::string(static_cast<const char*>(bytes), size) : std::string();
+}
+
 enum class Found { Empty, Ours };
 
-// Reads a store of ours into `values`; throws Damaged for anything else.
-Found Examine(sqlite3* db, const fs::path& file,
-              std::map<std::string, Value, std::less<>>& values) {
+// Reads a store of ours into `values`; throws Damaged for anything else. Rows we
+// never write are left out and their keys added to `dropped`: one odd value must
+// not cost the player everything else.
+Found Examine(sqlite3* db, const fs::path& file, std::map<std::string, Value, std::less<>>& values,
+              std::vector<std::string>& dropped) {
     const auto applicationId = PragmaInt(db, "PRAGMA application_id", file);
     const auto version = PragmaInt(db, "PRAGMA user_version", file);
     const auto objects = PragmaInt(db, "SELECT count(*) FROM sqlite_schema", file);
@@ -239,14 +252,70 @@ Found Examine(sqlite3* db, const fs::path& file,
         Check(step, db, file);
         if (step == SQLITE_DONE) break;
         Value value;
-        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !ReadValue(rows.get(), value)) {
-            throw Damaged{"holds a value of unknown kind"};
+        const bool textKey = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT;
+        const bool known = ReadValue(rows.get(), value);
+        std::string key = KeyBytes(rows.get());
+        if (textKey && known) {
+            values.emplace(std::move(key), std::move(value));
+        } else {
+            dropped.push_back(std::move(key));
         }
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0));
-        values.emplace(std::string(key, size), std::move(value));
     }
     return Found::Ours;
+}
+
+// "a", "b" and 3 more: the keys a player can look for in the moved file.
+std::string KeyList(const std::vector<std::string>& keys) {
+    constexpr std::size_t kNamed = 8;
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < kNamed; ++i) {
+        if (i > 0) list += ", ";
+        list += QuotedKey(keys[i]);
+    }
+    if (keys.size() > kNamed) list += " and " + std::to_string(keys.size() - kNamed) + " more";
+    return list;
+}
+
+// Why the thing at path is no file SQLite can use, or nothing when it is one or
+// is absent. Looked at before opening: SQLite would block reading a named pipe
+// and would create the target of a dangling link wherever it points.
+std::optional<std::string> NotAFile(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(path, error);
+    if (own.type() == fs::file_type::not_found) return std::nullopt;
+    if (error) return path.string() + " cannot be examined: " + error.message();
+    fs::file_status target = own;
+    if (fs::is_symlink(own)) {
+        target = fs::status(path, error);
+        if (target.type() == fs::file_type::not_found) {
+            const fs::path to = fs::read_symlink(path, error);
+            return path.string() + " is a link to " + (error ? "a missing file" : to.string()) +
+                   ", which does not exist";
+        }
+        if (error) return path.string() + " is a link that cannot be followed: " + error.message();
+    }
+    const char* what = nullptr;
+    switch (target.type()) {
+        case fs::file_type::regular:
+            return std::nullopt;
+        case fs::file_type::directory:
+            what = "a folder";
+            break;
+        case fs::file_type::fifo:
+            what = "a named pipe";
+            break;
+        case fs::file_type::socket:
+            what = "a socket";
+            break;
+        case fs::file_type::block:
+        case fs::file_type::character:
+            what = "a device";
+            break;
+        default:
+            what = "something else";
+            break;
+    }
+    return path.string() + (fs::is_symlink(own) ? " leads to " : " is ") + what + ", not a file";
 }
 
 void Create(sqlite3* db, const fs::path& file) {
@@ -262,14 +331,42 @@ void Create(sqlite3* db, const fs::path& file) {
     }
 }
 
+constexpr std::string_view kProbePrefix = ".write-probe-";
+
+// A run killed during its write probe leaves the probe behind. Only files that
+// look exactly like one (our name, at most the one byte we write, a process
+// that is gone) are removed.
+void RemoveStaleProbes(const fs::path& dir) {
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kProbePrefix)) continue;
+        const std::string_view digits = std::string_view(name).substr(kProbePrefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        const auto pid = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH))
+            continue;  // still running
+        std::error_code ignored;
+        const fs::file_status status = fs::symlink_status(it->path(), ignored);
+        if (!fs::is_regular_file(status) || fs::file_size(it->path(), ignored) > 1) continue;
+        fs::remove(it->path(), ignored);
+    }
+}
+
 void PrepareFolder(const fs::path& dir) {
     std::error_code error;
     fs::create_directories(dir, error);
     if (error) Fail("cannot create data folder " + dir.string() + ": " + error.message());
+    RemoveStaleProbes(dir);
 
     // Permission bits say nothing for root or on a read-only mount: try it.
-    const fs::path probe = dir / (".write-probe-" + std::to_string(::getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const fs::path probe = dir / (std::string(kProbePrefix) + std::to_string(::getpid()));
+    const int fd =
+        ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     int problem = fd < 0 ? errno : 0;
     if (fd >= 0) {
         if (::write(fd, "x", 1) != 1) problem = errno;
@@ -370,17 +467,21 @@ struct SqlitePrefsStore::Backend {
         Queued(lock);
     }
 
-    void Commit() {
+    // True once everything queued so far is on disk.
+    bool Commit() {
         std::unique_lock lock(mutex);
         // A batch being written holds everything queued before it; otherwise the
-        // next attempt takes all that is pending.
-        if (!hasPending && !writing) return;
+        // next attempt takes all that is pending. A failed batch goes back to
+        // pending, so nothing pending and nothing in flight means all is written.
+        if (!hasPending && !writing) return true;
         const std::uint64_t target = hasPending ? started + 1 : started;
         if (hasPending) {
             saveWanted = true;
             wake.notify_one();
         }
         done.wait(lock, [&] { return finished >= target; });
+        // Any good attempt from the target on also wrote what failed before it.
+        return lastWritten >= target;
     }
 
     const fs::path file;
@@ -425,6 +526,7 @@ struct SqlitePrefsStore::Backend {
             writing = false;
             ++finished;
             if (written) {
+                lastWritten = finished;
                 failing = false;
                 retryAt = {};
             } else {
@@ -526,32 +628,72 @@ struct SqlitePrefsStore::Backend {
     Clock::time_point retryAt;
     std::uint64_t started = 0;
     std::uint64_t finished = 0;
+    std::uint64_t lastWritten = 0;  // number of the last attempt that was written
 
     std::thread writer;  // last: runs only once all of the above exists
 };
+
+namespace {
+void Report(const std::string& line, std::string* notice) {
+    if (notice) {
+        *notice = line;
+    } else {
+        Debug::Warn(line);
+    }
+}
+}  // namespace
 
 std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std::string* notice) {
     PrepareFolder(dataDir);
     const fs::path file = dataDir / kFileName;
 
+    // Not ours to move or replace: the game plays on without saving.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (auto reason = NotAFile(WithSuffix(file, suffix))) {
+            Report("progress store " + file.string() + " cannot be used (" + *reason +
+                       "); left as it is, starting from defaults, and progress is not saved "
+                       "this run",
+                   notice);
+            return PrefsStore::InMemory();
+        }
+    }
+
     Map values;
     Connection connection(file);
     std::string line;
     Found found = Found::Empty;
-    try {
-        found = Examine(connection.get(), file, values);
-    } catch (const Damaged& damaged) {
+    bool keepValues = false;  // salvaged from a moved file: written to the fresh one
+    auto reopen = [&](const std::string& reason) {
         connection.Close();
-        const fs::path moved = MoveAside(file, damaged.reason);
-        line = "progress store " + file.string() + " could not be read (" + damaged.reason +
-               "); moved aside to " + moved.string() + " and starting from defaults";
-        values.clear();
+        const fs::path moved = MoveAside(file, reason);
         connection = Connection(file);
+        Map none;
+        std::vector<std::string> ignored;
         try {
-            found = Examine(connection.get(), file, values);
+            found = Examine(connection.get(), file, none, ignored);
         } catch (const Damaged& again) {
             Fail("cannot create progress store " + file.string() + ": " + again.reason);
         }
+        return moved;
+    };
+    try {
+        std::vector<std::string> dropped;
+        found = Examine(connection.get(), file, values, dropped);
+        if (!dropped.empty()) {
+            const std::string what = std::to_string(dropped.size()) + " value(s) of unknown kind";
+            const fs::path moved = reopen("holds " + what);
+            line = "progress store " + file.string() + " holds " + what + " (" + KeyList(dropped) +
+                   "), left out; moved aside to " + moved.string() +
+                   (values.empty()
+                        ? " and starting from defaults"
+                        : " and keeping the other " + std::to_string(values.size()) + " value(s)");
+            keepValues = !values.empty();
+        }
+    } catch (const Damaged& damaged) {
+        const fs::path moved = reopen(damaged.reason);
+        line = "progress store " + file.string() + " could not be read (" + damaged.reason +
+               "); moved aside to " + moved.string() + " and starting from defaults";
+        values.clear();
     }
 
     std::unique_ptr<Backend> backend;
@@ -565,14 +707,14 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std:
     } catch (const Damaged& damaged) {
         Fail("cannot create progress store " + file.string() + ": " + damaged.reason);
     }
-    std::unique_ptr<PrefsStore> store(new SqlitePrefsStore(std::move(backend), std::move(values)));
-    if (!line.empty()) {
-        if (notice) {
-            *notice = line;
-        } else {
-            Debug::Warn(line);
-        }
+    std::unique_ptr<SqlitePrefsStore> store(
+        new SqlitePrefsStore(std::move(backend), std::move(values)));
+    if (keepValues) {
+        // At once, so a crash now cannot lose what the moved file no longer serves.
+        for (const auto& [key, value] : store->values_) store->backend_->Queue(key, &value);
+        store->Save();  // a failure is reported by the writer and retried
     }
+    if (!line.empty()) Report(line, notice);
     return store;
 }
 
@@ -583,8 +725,8 @@ SqlitePrefsStore::SqlitePrefsStore(std::unique_ptr<Backend> backend, Map values)
 
 SqlitePrefsStore::~SqlitePrefsStore() = default;
 
-void SqlitePrefsStore::Save() {
-    backend_->Commit();
+PrefsStore::SaveResult SqlitePrefsStore::Save() {
+    return backend_->Commit() ? SaveResult::Durable : SaveResult::Failed;
 }
 
 fs::path SqlitePrefsStore::File() const {

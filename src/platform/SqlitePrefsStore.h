@@ -1,10 +1,16 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/PrefsStore.h"
+
+// A key as it may appear in a log line: quoted, control bytes and broken UTF-8
+// escaped, a long key cut short. Keys come from a file and may hold anything.
+std::string QuotedKey(std::string_view key);
 
 // Serves every read and write from a map in memory. On its own it is the
 // in-memory store; the SQLite store hears of each change to write it out.
@@ -22,7 +28,7 @@ class MapPrefsStore : public PrefsStore {
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
-    void Save() override {}
+    SaveResult Save() override { return SaveResult::MemoryOnly; }
     std::vector<Entry> List() const override;
     std::filesystem::path File() const override { return {}; }
 
@@ -37,8 +43,12 @@ class MapPrefsStore : public PrefsStore {
     Map values_;
 
   private:
-    template <class T, class V>
-    void Set(std::string_view key, V&& value);
+    // Says once per key that a value of another type is ignored (read) or
+    // replaced (written), so a silently lost value leaves a trace.
+    void ReportMistyped(const std::string& key, const Value& stored, Type wanted,
+                        bool replacing) const;
+
+    mutable std::set<std::string, std::less<>> mistyped_;
 };
 
 // Keeps the map in dataDir/prefs.sqlite. Writes are queued for a writer thread,
@@ -49,7 +59,7 @@ class SqlitePrefsStore final : public MapPrefsStore {
                                             std::string* notice);
     ~SqlitePrefsStore() override;
 
-    void Save() override;
+    SaveResult Save() override;
     std::filesystem::path File() const override;
 
   private:

@@ -1,5 +1,6 @@
 #include "state/Preferences.h"
 
+#include "platform/Debug.h"
 #include "state/PrefsKeys.h"
 
 Preferences& Preferences::Instance() {
@@ -39,5 +40,21 @@ void Preferences::Save() {
     store.Set(Keys::rateUs, _rateUs);
     store.Set(Keys::score, _score);
     store.Set(Keys::player1, _player1);
-    store.Save();
+    // The record promises a completed level survives a crash; when the disk
+    // refused, say so once until a save gets through again.
+    switch (store.Save()) {
+        case PrefsStore::SaveResult::Durable:
+            saveFailing_ = false;
+            break;
+        case PrefsStore::SaveResult::Failed:
+            if (!saveFailing_) {
+                Debug::Warn("progress store " + store.File().string() +
+                            ": saved progress is not on disk yet; it is kept in memory and "
+                            "written as soon as the disk allows");
+            }
+            saveFailing_ = true;
+            break;
+        case PrefsStore::SaveResult::MemoryOnly:
+            break;  // said when the store was opened
+    }
 }

@@ -5,7 +5,8 @@
 
 // The saved progress record: eleven stored values, loaded once on first use.
 // Setting any property saves all eleven and commits, so a crash right after a
-// level completion keeps the new level.
+// level completion keeps the new level; a commit the disk refuses is warned
+// about once per run of failures and retried by the store.
 class Preferences {
   public:
     static Preferences& Instance();
@@ -54,6 +55,8 @@ class Preferences {
     int _rateUs = 1;
     int _score = 0;
     int _player1 = 1;
+
+    bool saveFailing_ = false;  // the last save did not reach the disk; said once
 
     static inline std::unique_ptr<Preferences> instance;
     static inline StaticReset reset_{[] { instance.reset(); }};

@@ -1,6 +1,7 @@
 #include "platform/PrefsStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/Debug.h"
 #include "platform/StaticState.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +124,8 @@ TEST_F(PrefsStoreTest, ReadsReturnTheDefaultUnlessTheTypeMatches) {
         EXPECT_TRUE(store->HasKey("volume"));
         store->DeleteAll();
         EXPECT_TRUE(store->List().empty());
+        EXPECT_EQ(store->Save(),
+                  onDisk ? PrefsStore::SaveResult::Durable : PrefsStore::SaveResult::MemoryOnly);
     }
 }
 
@@ -420,7 +424,9 @@ TEST_F(PrefsStoreTest, AFailedWriteKeepsTheValueAndIsRetried) {
     const int status = RunInChild([&] {
         auto store = Open();
         store->SetInt("small", 1);
-        store->Save();
+        using Result = PrefsStore::SaveResult;
+        int wrong = 0;  // a bit per Save that answered wrongly
+        if (store->Save() != Result::Durable) wrong |= 1;
         // Every file stops growing, as on a full disk.
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
@@ -431,17 +437,19 @@ TEST_F(PrefsStoreTest, AFailedWriteKeepsTheValueAndIsRetried) {
         std::freopen(errors.c_str(), "w", stderr);
 
         store->SetString("big", big);
-        store->Save();
+        if (store->Save() != Result::Failed) wrong |= 2;
         store->SetInt("small", 2);
-        store->Save();
+        if (store->Save() != Result::Failed) wrong |= 4;
+        if (store->Save() != Result::Failed) wrong |= 8;  // nothing new, still not on disk
         const bool kept = store->GetString("big") == big && store->GetInt("small") == 2;
         setrlimit(RLIMIT_FSIZE, &full);
-        store->Save();
+        if (store->Save() != Result::Durable) wrong |= 16;
+        if (store->Save() != Result::Durable) wrong |= 32;  // nothing pending
         std::fflush(stderr);
-        _exit(kept ? 0 : 1);
+        _exit(kept ? wrong : 64);
     });
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits of the Save calls that answered wrongly";
 
     const std::string reported = ReadBytes(errors);
     EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
@@ -482,5 +490,254 @@ TEST_F(PrefsStoreTest, CurrentStoreIsReplacedAndReset) {
     StaticState::ResetAll();
     EXPECT_TRUE(PrefsStore::Current().File().empty());
     EXPECT_FALSE(PrefsStore::Current().HasKey("coins"));
+}
+// Changes a closed store behind its back, as another tool or a bad disk would.
+void ExecSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The path named after "moved aside to " in a notice.
+fs::path MovedTo(const std::string& notice) {
+    const auto to = notice.find("moved aside to ");
+    if (to == std::string::npos) return {};
+    return notice.substr(to + 15, notice.find(' ', to + 15) - to - 15);
+}
+
+TEST_F(PrefsStoreTest, AnOddRowIsLeftOutAndEverythingElseIsKept) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::string named;  // how the notice names the dropped keys
+    };
+    const Case cases[] = {
+        {"text under the int type", "INSERT INTO prefs VALUES('mycoins', 0, 'lots')",
+         R"(("mycoins"))"},
+        {"an int beyond 32 bits", "INSERT INTO prefs VALUES('level', 0, 4294967296)",
+         R"(("level"))"},
+        {"an unknown type code", "INSERT INTO prefs VALUES('volume', 7, 1)", R"(("volume"))"},
+        {"a type that is no number", "INSERT INTO prefs VALUES('t', 'int', 1)", R"(("t"))"},
+        {"a double where a float belongs", "INSERT INTO prefs VALUES('slider_value', 1, 0.1)",
+         R"(("slider_value"))"},
+        {"a key that is no text", "INSERT INTO prefs VALUES(X'6b6579', 0, 5)", R"(("key"))"},
+        {"control bytes in the key",
+         "INSERT INTO prefs VALUES('bad' || char(10) || char(27) || '[2J', 2, X'00')",
+         R"(("bad\n\x1b[2J"))"},
+        {"twelve odd rows",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12)"
+         " INSERT INTO prefs SELECT 'odd' || i, 9, i FROM n",
+         R"(("odd1", "odd10", "odd11", "odd12", "odd2", "odd3", "odd4", "odd5" and 4 more))"},
+    };
+    const fs::path noticeFile = dir_ / "notice.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        {
+            auto store = Open();
+            store->SetInt("coins", 250);
+            store->SetInt("_level_snow", 7);
+            store->SetString("name", "stag");
+            store->SetFloat("sensitivity", 2.5f);
+        }
+        ExecSql(File(), c.sql);
+        ASSERT_FALSE(fs::exists(dir_ / "prefs.sqlite-wal"));
+        const std::string original = ReadBytes(File());
+
+        // Killed right after opening: the kept values must already be in the new file.
+        const int status = RunInChild([&] {
+            std::string notice;
+            auto store = Open(&notice);
+            WriteBytes(noticeFile, notice);
+            raise(SIGKILL);
+        });
+        ASSERT_TRUE(KilledBySigkill(status)) << status;
+
+        const std::string notice = ReadBytes(noticeFile);
+        EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+        EXPECT_EQ(notice.find('\x1b'), std::string::npos) << notice;
+        EXPECT_TRUE(notice.starts_with("progress store " + File().string() + " holds ")) << notice;
+        EXPECT_NE(notice.find(c.named), std::string::npos) << notice;
+        EXPECT_TRUE(notice.ends_with(" and keeping the other 4 value(s)")) << notice;
+        const fs::path moved = MovedTo(notice);
+        EXPECT_EQ(moved.parent_path(), dir_) << notice;
+        EXPECT_EQ(ReadBytes(moved), original);
+
+        std::string again;
+        auto store = Open(&again);
+        EXPECT_EQ(again, "");
+        EXPECT_EQ(store->List().size(), 4u);
+        EXPECT_EQ(store->GetInt("coins"), 250);
+        EXPECT_EQ(store->GetInt("_level_snow"), 7);
+        EXPECT_EQ(store->GetString("name"), "stag");
+        EXPECT_EQ(store->GetFloat("sensitivity"), 2.5f);
+    }
+    fs::remove(noticeFile);
+}
+
+TEST_F(PrefsStoreTest, OnlyOddRowsStartFromDefaults) {
+    Open()->SetInt("coins", 1);
+    ExecSql(File(), "UPDATE prefs SET type = 5");
+    std::string notice;
+    EXPECT_TRUE(Open(&notice)->List().empty());
+    EXPECT_TRUE(notice.ends_with(" and starting from defaults")) << notice;
+    EXPECT_NE(notice.find(R"(("coins"))"), std::string::npos) << notice;
+}
+
+TEST_F(PrefsStoreTest, AValueOfAnotherTypeIsReportedOnceBeforeItIsReplaced) {
+    using Store = PrefsStore;
+    struct Case {
+        const char* name;
+        std::function<void(Store&)> stored;
+        std::function<void(Store&)> use;  // twice: reads must give the default
+        std::string line;                 // after "progress store FILE: "
+    };
+    const std::string oddKey =
+        "a\nb\x1b\xc2\x9b\xff"
+        "ä";  // a C1 control, a stray byte
+    const Case cases[] = {
+        {"string read as int", [](Store& s) { s.SetString("mycoins", "lots"); },
+         [](Store& s) { EXPECT_EQ(s.GetInt("mycoins", 3), 3); },
+         R"("mycoins" is stored as a string, not an int; reads give the default until it is )"
+         "written again"},
+        {"int read as float", [](Store& s) { s.SetInt("slider_value", 2); },
+         [](Store& s) { EXPECT_EQ(s.GetFloat("slider_value"), 0.0f); },
+         R"("slider_value" is stored as an int, not a float; reads give the default until )"
+         "it is written again"},
+        {"float read as string", [](Store& s) { s.SetFloat("LastRewardTime", 1.5f); },
+         [](Store& s) { EXPECT_EQ(s.GetString("LastRewardTime", "none"), "none"); },
+         R"("LastRewardTime" is stored as a float, not a string; reads give the default )"
+         "until it is written again"},
+        {"overwritten unread", [](Store& s) { s.SetString("level", "7"); },
+         [](Store& s) { s.SetInt("level", 8); },
+         R"("level" is stored as a string and is now replaced by an int)"},
+        {"odd bytes in the key", [&](Store& s) { s.SetInt(oddKey, 1); },
+         [&](Store& s) { EXPECT_EQ(s.GetString(oddKey), ""); },
+         R"("a\nb\x1b\xc2\x9b\xffä" is stored as an int, not a string; reads give the default )"
+         "until it is written again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        c.stored(*Open());
+        Debug::ClearCaptured();
+        auto store = Open();  // the value comes from the file
+        c.use(*store);
+        c.use(*store);
+        EXPECT_EQ(Debug::Warnings(),
+                  (std::vector<std::string>{"progress store " + File().string() + ": " + c.line}));
+    }
+
+    // The game's own cycle: read, get the default, write the new value back.
+    Debug::ClearCaptured();
+    auto store = PrefsStore::InMemory();
+    store->SetString("mycoins", "lots");
+    const int coins = store->GetInt("mycoins") + 200;
+    store->SetInt("mycoins", coins);
+    EXPECT_EQ(store->GetInt("mycoins"), 200);
+    ASSERT_EQ(Debug::Warnings().size(), 1u);
+    EXPECT_TRUE(Debug::Warnings()[0].starts_with(R"(progress store: "mycoins" is stored as)"))
+        << Debug::Warnings()[0];
+    Debug::ClearCaptured();
+}
+
+TEST_F(PrefsStoreTest, SomethingThatIsNoFileAtTheStorePathIsLeftAlone) {
+    const fs::path wal = dir_ / "prefs.sqlite-wal";
+    const fs::path elsewhere = dir_ / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+        std::function<bool()> untouched;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [&] {
+             fs::create_directory(File());
+             WriteBytes(File() / "inside", "keep");
+         },
+         File().string() + " is a folder, not a file",
+         [&] { return fs::is_directory(File()) && ReadBytes(File() / "inside") == "keep"; }},
+        {"a dangling link", [&] { fs::create_symlink(elsewhere, File()); },
+         File().string() + " is a link to " + elsewhere.string() + ", which does not exist",
+         [&] { return fs::is_symlink(File()) && !fs::exists(fs::symlink_status(elsewhere)); }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0600), 0); },
+         File().string() + " is a named pipe, not a file",
+         [&] { return fs::is_fifo(fs::symlink_status(File())); }},
+        {"a link to a folder",
+         [&] {
+             fs::create_directory(elsewhere);
+             fs::create_symlink(elsewhere, File());
+         },
+         File().string() + " leads to a folder, not a file",
+         [&] { return fs::is_symlink(File()) && fs::is_empty(elsewhere); }},
+        {"a named pipe for its log", [&] { ASSERT_EQ(mkfifo(wal.c_str(), 0600), 0); },
+         wal.string() + " is a named pipe, not a file",
+         [&] { return fs::is_fifo(fs::symlink_status(wal)) && !fs::exists(File()); }},
+    };
+    const fs::path noticeFile = dir_ / "notice.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        c.make();
+        const int status = RunInChild([&] {
+            alarm(10);  // a hang fails the case instead of stalling the test
+            std::string notice;
+            auto store = Open(&notice);
+            WriteBytes(noticeFile, notice);
+            store->SetInt("level", 3);  // the game plays on from memory
+            const bool ok = store->File().empty() && store->GetInt("level") == 3 &&
+                            store->Save() == PrefsStore::SaveResult::MemoryOnly;
+            _exit(ok ? 0 : 1);
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string notice = ReadBytes(noticeFile);
+        EXPECT_TRUE(notice.starts_with("progress store " + File().string() + " cannot be used (" +
+                                       c.reason + "); "))
+            << notice;
+        EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+        EXPECT_TRUE(c.untouched());
+    }
+    fs::remove(noticeFile);
+
+    // A link to a real store is a store.
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    WriteBytes(dir_ / "real.sqlite", StoreBytes(1));
+    fs::create_symlink(dir_ / "real.sqlite", File());
+    std::string notice;
+    auto store = Open(&notice);
+    EXPECT_EQ(notice, "");
+    EXPECT_FALSE(store->File().empty());
+    EXPECT_EQ(store->GetString("key0"), std::string(100, 'a'));
+}
+
+pid_t DeadPid() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(PrefsStoreTest, WriteProbesLeftByAKilledRunAreRemoved) {
+    const auto probe = [&](auto pid) { return dir_ / (".write-probe-" + std::to_string(pid)); };
+    const struct {
+        fs::path file;
+        std::string bytes;
+        bool removed;
+    } cases[] = {
+        {probe(DeadPid()), "x", true},
+        {probe(getpid()), "", true},  // our own number, left by an earlier run
+        {probe(1), "x", false},       // a running process may be probing right now
+        {probe(DeadPid()), std::string(100, 'x'), false},  // not what a probe holds
+        {dir_ / ".write-probe-notes", "x", false},
+    };
+    for (const auto& c : cases) WriteBytes(c.file, c.bytes);
+    Open()->SetInt("x", 1);
+    for (const auto& c : cases) EXPECT_EQ(!fs::exists(c.file), c.removed) << c.file;
 }
 }  // namespace

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
 
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
@@ -75,6 +82,55 @@ TEST_F(ProgressStore, RecordLoadsOnceAndIsNeverReRead) {
     EXPECT_EQ(Preferences::Instance().Level(), 7);
     Preferences::Instance().Score(1);  // and the record's save writes its own value back
     EXPECT_EQ(PrefsStore::Current().Get(Keys::level), 7);
+}
+
+TEST_F(ProgressStore, ASaveThatMissesTheDiskIsWarnedOncePerRunOfFailures) {
+    const std::filesystem::path errors = dataDir / "stderr.txt";
+    PrefsStore::SetCurrent(PrefsStore::InMemory());  // no writer thread across the fork
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(20);
+        PrefsStore::SetCurrent(PrefsStore::Open(dataDir));
+        auto& store = PrefsStore::Current();
+        auto& record = Preferences::Instance();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full{};
+        getrlimit(RLIMIT_FSIZE, &full);
+        rlimit small = full;
+        small.rlim_cur = 64 * 1024;  // as a full disk: files stop growing
+        std::freopen(errors.c_str(), "w", stderr);
+
+        record.Level(2);
+        setrlimit(RLIMIT_FSIZE, &small);
+        store.SetString("big", std::string(300000, 'b'));
+        record.Level(3);
+        record.Level(4);  // still failing: no second line
+        setrlimit(RLIMIT_FSIZE, &full);
+        record.Level(5);  // through again
+        setrlimit(RLIMIT_FSIZE, &small);
+        store.SetString("big2", std::string(300000, 'c'));
+        record.Level(6);  // a new run of failures
+        setrlimit(RLIMIT_FSIZE, &full);
+        record.Level(7);
+        std::fflush(stderr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::ifstream in(errors);
+    std::vector<std::string> warned;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("saved progress is not on disk yet") != std::string::npos)
+            warned.push_back(line);
+    }
+    const std::string expected = "progress store " + (dataDir / "prefs.sqlite").string() +
+                                 ": saved progress is not on disk yet; it is kept in memory "
+                                 "and written as soon as the disk allows";
+    EXPECT_EQ(warned, (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(PrefsStore::Open(dataDir)->Get(Keys::level), 7);
 }
 
 TEST(CrossSceneState, StartValues) {
