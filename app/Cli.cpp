@@ -1,8 +1,9 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include "Options.h"
 #include "PrefsCommand.h"
@@ -17,6 +18,8 @@
 #include "platform/World.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelContent.h"
+#include "scenes/PrintableText.h"
+#include "scenes/TextFile.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 #include "state/SceneNames.h"
@@ -33,7 +36,7 @@ std::optional<PlayRequest> ParsePlay(const std::vector<std::string>& words, std:
     if (words.size() == 2 && words[0] == "free") {
         auto variant = number(words[1], 0, 5);
         if (!variant) {
-            problem = "--play free: the variant must be 0 to 5, not '" + words[1] + "'";
+            problem = "--play free: the variant must be 0 to 5, not " + Quoted(words[1]);
             return std::nullopt;
         }
         request.mode_index = 3;
@@ -50,7 +53,7 @@ std::optional<PlayRequest> ParsePlay(const std::vector<std::string>& words, std:
     }
     auto level = number(words[2], 1, 10000);
     if (!level) {
-        problem = "--play: '" + words[2] + "' is not a level number";
+        problem = "--play: " + Quoted(words[2]) + " is not a level number";
         return std::nullopt;
     }
     request.mode_index = modes.at(words[0]);
@@ -62,6 +65,24 @@ std::optional<PlayRequest> ParsePlay(const std::vector<std::string>& words, std:
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10.0;
+constexpr double kLongestRun = 86400.0;
+constexpr std::size_t kLargestScriptMiB = 1;  // far beyond any script a person writes
+
+// --seconds: a finite number from 0 to a day. Checked on the text, because NaN
+// passes any range check.
+CLI::Validator SecondsCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+                value >= 0 && value <= kLongestRun)
+                return {};
+            return "must be a number of seconds from 0 to " +
+                   std::to_string(static_cast<int>(kLongestRun));
+        },
+        "SECONDS");
+}
 
 }  // namespace
 
@@ -98,13 +119,33 @@ int RunGame(const Options& options) {
 
     std::vector<ScriptCommand> script;
     if (options.script) {
-        std::ifstream in(*options.script);
-        if (!in) {
-            std::cerr << "hunt: cannot read script " << *options.script << '\n';
+        std::string text;
+        if (auto problem = ReadTextFile(*options.script, kLargestScriptMiB, text)) {
+            std::cerr << "hunt: --script " << EscapedText(*options.script) << ' ' << *problem
+                      << '\n';
             return 2;
         }
+        std::istringstream in(text);
         if (auto error = ParseScript(in, script)) {
             std::cerr << error->Text() << '\n';
+            return 2;
+        }
+    }
+
+    // A bad content file stops start-up, before anything is written.
+    LevelContent content;
+    try {
+        content = LevelContent::Load(AssetPath("levels.json"));
+    } catch (const ContentError& e) {
+        std::cerr << "hunt: " << e.what() << '\n';
+        return 1;
+    }
+    if (play && !play->free_mode) {
+        const size_t levels = content.Set(play->mode_index, play->index_envirnment).size();
+        if (static_cast<size_t>(play->level) > levels) {
+            std::cerr << "hunt: --play: " << options.play[0] << ' ' << options.play[1] << " has "
+                      << levels << (levels == 1 ? " level" : " levels") << ", so there is no level "
+                      << play->level << '\n';
             return 2;
         }
     }
@@ -128,7 +169,6 @@ int RunGame(const Options& options) {
     int code = 0;
     try {
         Application::headless = true;
-        LevelContent::Load(AssetPath("levels.json"));  // a bad content file stops start-up
         InstallBuildList();
         if (play)
             EnterLevel(*play);
@@ -141,8 +181,11 @@ int RunGame(const Options& options) {
         } else {
             runner.RunFor(options.seconds.value_or(options.script ? 0.0 : kDefaultHeadlessSeconds));
         }
+    } catch (const ContentError& e) {
+        std::cerr << "hunt: " << e.what() << '\n';  // printable already
+        code = 1;
     } catch (const std::exception& e) {
-        std::cerr << "hunt: " << e.what() << '\n';
+        std::cerr << "hunt: " << EscapedText(e.what()) << '\n';
         code = 1;
     }
     World::Reset();  // ends the scene, then flushes and closes the store
@@ -160,7 +203,7 @@ int RunHunt(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the game's random numbers");
     app.add_option("--script", options.script, "Headless script to run");
     app.add_option("--seconds", options.seconds, "Seconds to run (after the script)")
-        ->check(CLI::Range(0.0, 86400.0));
+        ->check(SecondsCheck());
     app.add_option("--play", options.play,
                    "Enter a level directly: deer|dino|safari jungle|snow LEVEL, or free VARIANT")
         ->expected(2, 3);
@@ -191,7 +234,12 @@ int RunHunt(int argc, char** argv) {
         std::cout << app.help("", CLI::AppFormatMode::All);
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "hunt: " << e.what() << '\n';
+        std::cerr << "hunt: " << EscapedText(e.what()) << '\n';  // it quotes the arguments
+        return 2;
+    }
+    // An empty folder name would put the store in whatever folder the game runs in.
+    if (options.dataDir && options.dataDir->empty()) {
+        std::cerr << "hunt: --data-dir is empty; give a folder\n";
         return 2;
     }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "Runner.h"
+#include "Script.h"
 #include "platform/PrefsStore.h"
+#include "scenes/PrintableText.h"
 
 namespace {
 
@@ -40,12 +42,15 @@ int RunPrefs(const std::filesystem::path& dataDir, const PrefsArgs& args, std::o
                 const char* type = entry.type == PrefsStore::Type::Int     ? "int"
                                    : entry.type == PrefsStore::Type::Float ? "float"
                                                                            : "string";
-                out << entry.key << ' ' << type << ' ' << entry.value << '\n';
+                // Escaped, so each entry stays one line; a space in a key is
+                // \x20, so that the key is the first word.
+                out << EscapedText(entry.key, ' ') << ' ' << type << ' ' << EscapedText(entry.value)
+                    << '\n';
             }
             return 0;
         case PrefsArgs::Action::Get:
             if (!store->HasKey(args.key)) return 1;
-            out << Printable(*store, args.key) << '\n';
+            out << EscapedText(Printable(*store, args.key)) << '\n';
             return 0;
         case PrefsArgs::Action::Set:
             if (args.asString) {
@@ -53,15 +58,15 @@ int RunPrefs(const std::filesystem::path& dataDir, const PrefsArgs& args, std::o
             } else if (args.asFloat) {
                 float value = 0;
                 if (!ParseWhole(args.value, value) || !std::isfinite(value)) {
-                    err << "hunt: prefs set: '" << args.value << "' is not a number\n";
+                    err << "hunt: prefs set: " << Quoted(args.value) << " is not a number\n";
                     return 2;
                 }
                 store->SetFloat(args.key, value);
             } else {
                 int value = 0;
                 if (!ParseWhole(args.value, value)) {
-                    err << "hunt: prefs set: '" << args.value
-                        << "' is not a 32-bit integer (use --float or --string for other values)\n";
+                    err << "hunt: prefs set: " << Quoted(args.value)
+                        << " is not a 32-bit integer (use --float or --string for other values)\n";
                     return 2;
                 }
                 store->SetInt(args.key, value);

@@ -1,6 +1,8 @@
 #include "Runner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "gameplay/AutoFire.h"
@@ -15,6 +17,41 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "platform/kits/FPSMotor.h"
+#include "scenes/PrintableText.h"
+
+namespace {
+
+// A world coordinate to two decimals, as short as it reads back ("1.5", "-12", "0").
+std::string Coordinate(float value) {
+    float rounded = std::round(value * 100.0f) / 100.0f;
+    if (rounded == 0.0f) rounded = 0.0f;  // no "-0"
+    return ShortestText(rounded);
+}
+
+// The turn about the vertical axis in whole degrees, 0 to 359.
+std::string Yaw(const Transform& transform) {
+    const float degrees = transform.EulerAngles().y;
+    if (!std::isfinite(degrees)) return ShortestText(degrees);
+    return std::to_string((std::lround(degrees) % 360 + 360) % 360);
+}
+
+// #RRGGBB, with AA after it when not opaque.
+std::string ColorText(const glm::vec4& color) {
+    auto byte = [](float c) {
+        return std::isnan(c) ? 0 : static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+    };
+    char text[16];
+    const int alpha = byte(color.w);
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(color.x), byte(color.y), byte(color.z));
+    std::string out = text;
+    if (alpha < 255) {
+        std::snprintf(text, sizeof text, "%02X", alpha);
+        out += text;
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string RunScriptText(const std::string& script, std::ostream& out) {
     std::istringstream in(script);
@@ -108,14 +145,15 @@ W* HeadlessRunner::Control(const std::string& target, const char* kind, std::str
     GameObject* object = Resolve(target, true, error);
     if (!object) return nullptr;
     auto* widget = object->GetComponent<W>();
+    const std::string shown = EscapedPiece(target);
     if (!widget)
-        error = target + " has no " + kind;
+        error = shown + " has no " + kind;
     else if (!object->activeInHierarchy())
-        error = target + " is hidden";
+        error = shown + " is hidden";
     else if (!widget->enabled())
-        error = target + " has its " + kind + " switched off";
+        error = shown + " has its " + kind + " switched off";
     else if (!widget->interactable)
-        error = target + " is not interactable";
+        error = shown + " is not interactable";
     else
         return widget;
     return nullptr;
@@ -127,7 +165,7 @@ std::optional<std::string> HeadlessRunner::Aim(const std::string& target) {
     std::string error;
     GameObject* object = Resolve(target, false, error);
     if (!object) return error;
-    if (!object->activeInHierarchy()) return target + " is hidden";
+    if (!object->activeInHierarchy()) return EscapedPiece(target) + " is hidden";
     auto* motor = GameObject::FindObjectOfType<FPSMotor>();
     if (!motor) return std::string("there is no player to aim");
     glm::vec3 point = object->transform.Position();
@@ -190,25 +228,36 @@ GameObject* HeadlessRunner::Resolve(const std::string& target, bool activeOnly,
             });
     }
     if (hits.size() == 1) return hits.front();
+    const std::string shown = EscapedPiece(target);
     if (hits.empty())
-        error = byPath ? "no object at " + target
+        error = byPath ? "no object at " + shown
                        : std::string(activeOnly ? "no active object named " : "no object named ") +
-                             target;
+                             shown;
     else
         error = std::to_string(hits.size()) + (activeOnly ? " active objects" : " objects") +
-                " are named " + target + "; give its path";
+                " are named " + shown + "; give its path";
     return nullptr;
 }
 
+// New fields go at the end, so that scripts reading the older ones keep working.
 std::string HeadlessRunner::Inspect(const GameObject& object) const {
-    std::string line = "@ " + object.Path() + " active=" + (object.activeInHierarchy() ? "1" : "0");
-    if (auto* text = object.GetComponent<Text>()) line += " text='" + text->text + "'";
+    std::string line =
+        "@ " + EscapedText(object.Path()) + " active=" + (object.activeInHierarchy() ? "1" : "0");
+    auto* text = object.GetComponent<Text>();
+    auto* image = object.GetComponent<Image>();
+    if (text) line += " text='" + EscapedText(text->text, '\'') + "'";
     if (auto* button = object.GetComponent<Button>())
         line += std::string(" interactable=") + (button->interactable ? "1" : "0");
     if (auto* slider = object.GetComponent<Slider>())
         line += " value=" + ShortestText(slider->value());
-    if (auto* image = object.GetComponent<Image>(); image && image->filled)
-        line += " fill=" + ShortestText(image->fillAmount);
+    if (image && image->filled) line += " fill=" + ShortestText(image->fillAmount);
+    const glm::vec3 p = object.transform.Position();
+    line += " pos=" + Coordinate(p.x) + "," + Coordinate(p.y) + "," + Coordinate(p.z) +
+            " yaw=" + Yaw(object.transform);
+    if (text)
+        line += " color=" + ColorText(text->color);
+    else if (image)
+        line += " color=" + ColorText(image->color);
     return line;
 }
 
@@ -222,9 +271,9 @@ std::vector<std::string> HeadlessRunner::Tree() const {
                 if (!components.empty()) components += ",";
                 components += c->TypeName();
             }
-            lines.push_back("@ " + o.Path() + " active=" + (o.activeInHierarchy() ? "1" : "0") +
-                            " tag=" + o.tag + " layer=" + std::to_string(o.layer) +
-                            " components=" + components);
+            lines.push_back("@ " + EscapedText(o.Path()) + " active=" +
+                            (o.activeInHierarchy() ? "1" : "0") + " tag=" + EscapedText(o.tag) +
+                            " layer=" + std::to_string(o.layer) + " components=" + components);
         });
     return lines;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "scenes/PrintableText.h"
+
 namespace {
 
 constexpr double kLongestWait = 3600.0;  // a script never runs longer than an hour per line
@@ -39,13 +41,17 @@ std::optional<double> Number(const std::string& word) {
 
 std::optional<std::string> Seconds(const std::string& word, double& out) {
     auto value = Number(word);
-    if (!value || *value < 0) return "'" + word + "' is not a number of seconds";
-    if (*value > kLongestWait) return "'" + word + "' seconds is longer than one hour";
+    if (!value || *value < 0) return Quoted(word) + " is not a number of seconds";
+    if (*value > kLongestWait) return Quoted(word) + " seconds is longer than one hour";
     out = *value;
     return std::nullopt;
 }
 
 }  // namespace
+
+std::string Quoted(const std::string& word) {
+    return "'" + EscapedPiece(word, kQuotedChars, '\'') + "'";
+}
 
 std::optional<std::string> SplitWords(const std::string& line, std::vector<std::string>& words) {
     words.clear();
@@ -77,11 +83,12 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
     int lineNumber = 0;
     while (std::getline(in, text)) {
         ++lineNumber;
+        if (lineNumber == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
         if (auto problem = SplitWords(text, words)) return ScriptError{lineNumber, *problem};
         if (words.empty()) continue;
         auto verb = Verbs().find(words[0]);
         if (verb == Verbs().end())
-            return ScriptError{lineNumber, "unknown command '" + words[0] + "'"};
+            return ScriptError{lineNumber, "unknown command " + Quoted(words[0])};
         if (words.size() - 1 != verb->second.words)
             return ScriptError{lineNumber, std::string("expected ") + verb->second.usage};
 
@@ -95,13 +102,13 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
         } else if (cmd.verb == "frames") {
             auto n = Number(cmd.args[0]);
             if (!n || *n < 0 || *n != std::floor(*n) || *n > kLongestWait * 60)
-                problem = "'" + cmd.args[0] + "' is not a frame count";
+                problem = Quoted(cmd.args[0]) + " is not a frame count";
             else
                 cmd.number = *n;
         } else if (cmd.verb == "slide" || cmd.verb == "axis") {
             auto n = Number(cmd.args[1]);
             if (!n)
-                problem = "'" + cmd.args[1] + "' is not a number";
+                problem = Quoted(cmd.args[1]) + " is not a number";
             else
                 cmd.number = *n;
             if (!problem && cmd.verb == "axis") problem = Seconds(cmd.args[2], cmd.seconds);

@@ -20,8 +20,13 @@ struct ScriptError {
 };
 
 // Reads the whole script before anything runs, so that a bad line stops the run
-// before it starts. Returns the error of the first bad line.
+// before it starts. Returns the error of the first bad line. A UTF-8 byte-order
+// mark at the start is skipped.
 std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptCommand>& out);
+
+// A word of a script as a message quotes it: escaped, at most kQuotedChars
+// characters, between apostrophes.
+std::string Quoted(const std::string& word);
 
 // Splits a line into words; "double quotes" keep spaces; # starts a comment.
 std::optional<std::string> SplitWords(const std::string& line, std::vector<std::string>& words);

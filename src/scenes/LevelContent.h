@@ -41,6 +41,12 @@ struct LevelContent {
     int freeBullets = 10;
     std::array<std::vector<Level>, 6> sets;
 
+    // The level table of a mode (0 deer, 1 dinosaur, 2 safari) in an environment
+    // (0 jungle, 1 snow).
+    const std::vector<Level>& Set(int mode_index, int index_envirnment) const {
+        return sets.at(static_cast<size_t>(mode_index * 2 + index_envirnment));
+    }
+
     // Reads and checks the file; throws ContentError.
     static LevelContent Load(const std::filesystem::path& file);
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scenes/LevelContent.h"
 #include "support/Process.h"
 #include "support/WorldFixture.h"
 
@@ -75,6 +76,96 @@ TEST_F(CommandLine, BadArgumentsExitTwoWithOneLine) {
         auto r = RunHuntBinary(args);
         EXPECT_EQ(r.code, 2) << args[0] << " " << args[1];
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// Values that parse but that the game cannot honour: each is refused before
+// the run starts, with one line saying which value and why, and nothing is
+// written to the data folder.
+TEST_F(CommandLine, ValuesTheGameCannotHonourExitTwoWithOneLine) {
+    const size_t dinoJungle = LevelContent::Load(AssetPath("levels.json")).Set(1, 0).size();
+    const auto data = (dir / "data").string();
+    const auto folder = (dir / "folder").string();
+    std::filesystem::create_directory(folder);
+    const auto fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto big = (dir / "big.hunt").string();
+    std::ofstream(big) << std::string(1024 * 1024, '#') << '\n';
+    const auto missing = (dir / "missing.hunt").string();
+    const std::string seconds = "hunt: --seconds: must be a number of seconds from 0 to 86400\n";
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--seconds", "nan"}, seconds},
+        {{"--seconds", "inf"}, seconds},
+        {{"--seconds", "-0.5"}, seconds},
+        {{"--seconds", "1e400"}, seconds},
+        {{"--seconds", "86400.5"}, seconds},
+        {{"--play", "dino", "jungle", std::to_string(dinoJungle + 1)},
+         "hunt: --play: dino jungle has " + std::to_string(dinoJungle) +
+             " levels, so there is no level " + std::to_string(dinoJungle + 1) + "\n"},
+        {{"--script", folder}, "hunt: --script " + folder + " is a folder, not a file\n"},
+        {{"--script", "/dev/zero"},
+         "hunt: --script /dev/zero is not a regular file (a device, a pipe or a socket)\n"},
+        {{"--script", fifo},
+         "hunt: --script " + fifo + " is not a regular file (a device, a pipe or a socket)\n"},
+        {{"--script", big}, "hunt: --script " + big + " is larger than 1 MiB\n"},
+        {{"--script", missing}, "hunt: --script " + missing + " does not exist\n"},
+    };
+    for (auto args : cases) {
+        args.first.insert(args.first.begin(), "--headless");
+        args.first.insert(args.first.end(), {"--data-dir", data});
+        auto r = RunHuntBinary(args.first);
+        EXPECT_EQ(r.code, 2) << args.first[1] << " " << args.first[2];
+        EXPECT_EQ(r.err, args.second);
+        EXPECT_FALSE(std::filesystem::exists(data)) << args.first[1] << " " << args.first[2];
+    }
+
+    // The other side of each limit: a script of exactly 1 MiB, the last level.
+    std::filesystem::resize_file(big, 1024 * 1024);
+    auto r = RunHuntBinary({"--headless", "--script", big, "--seconds", "0", "--play", "dino",
+                            "jungle", std::to_string(dinoJungle), "--data-dir", data});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(CommandLine, AnEmptyDataFolderIsRefused) {
+    for (auto args : std::vector<std::vector<std::string>>{{"--headless", "--seconds", "0"},
+                                                           {"prefs", "list"}}) {
+        args.insert(args.end(), {"--data-dir", ""});
+        auto r = RunHuntBinary(args);
+        EXPECT_EQ(r.code, 2) << args[0];
+        EXPECT_EQ(r.err, "hunt: --data-dir is empty; give a folder\n");
+    }
+}
+
+TEST_F(CommandLine, ListingsAndMessagesKeepControlBytesOffTheTerminal) {
+    auto set = [&](const std::string& key, const std::string& value) {
+        return RunHuntBinary({"prefs", "set", "--string", key, value, "--data-dir", Dir()}).code;
+    };
+    ASSERT_EQ(set("two\nlines", "ring\x07 \x1b[2Jclear\\"), 0);
+    ASSERT_EQ(set("a key", "caf\xc3\xa9\xff"), 0);
+    auto r = RunHuntBinary({"prefs", "list", "--data-dir", Dir()});
+    EXPECT_EQ(r.out,
+              "a\\x20key string caf\xc3\xa9\\xff\n"
+              "two\\nlines string ring\\x07 \\x1b[2Jclear\\\\\n");
+    r = RunHuntBinary({"prefs", "get", "two\nlines", "--data-dir", Dir()});
+    EXPECT_EQ(r.out, "ring\\x07 \\x1b[2Jclear\\\\\n");
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"prefs", "set", "k", "\x1b[31m1"},
+         "hunt: prefs set: '\\x1b[31m1' is not a 32-bit integer (use --float or --string for "
+         "other values)\n"},
+        {{"prefs", "set", "--float", "k", std::string(100, '9') + "\n"},
+         "hunt: prefs set: '" + std::string(64, '9') + "...' is not a number\n"},
+        {{"--headless", "--seed", "\x1b[31m"}, "hunt: Could not convert: --seed = \\x1b[31m\n"},
+        {{"--headless", "--play", "free", "\x1b[31m"},
+         "hunt: --play free: the variant must be 0 to 5, not '\\x1b[31m'\n"},
+    };
+    for (auto& [args, expected] : cases) {
+        auto withDir = args;
+        withDir.insert(withDir.end(), {"--data-dir", Dir()});
+        auto refused = RunHuntBinary(withDir);
+        EXPECT_EQ(refused.code, 2) << args[1];
+        EXPECT_EQ(refused.err, expected);
     }
 }
 

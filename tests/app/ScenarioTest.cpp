@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "support/Process.h"
 #include "support/WorldFixture.h"
@@ -11,6 +12,12 @@ namespace {
 
 std::string Scenario(const std::string& name) {
     return std::string(HUNT_SOURCE_DIR) + "/tests/scenarios/" + name;
+}
+
+// Whether the output has an inspect line with exactly these fields before its
+// placement (pos=, yaw=, then color= for texts and images).
+bool Inspected(const std::string& out, const std::string& fields) {
+    return out.find(fields + " pos=") != std::string::npos;
 }
 
 class Scenarios : public ::testing::Test {
@@ -28,13 +35,11 @@ TEST_F(Scenarios, DinosaurJungleLevelOneWonWithTheTestButton) {
     auto r = RunHuntBinary({"--headless", "--play", "dino", "jungle", "1", "--data-dir",
                             dir.string(), "--script", Scenario("dino_jungle_complete.hunt")});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("@ Canvas/Instruction_Panel active=1\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("@ Canvas/Hud/objective_bar active=1 text=' 1'\n"), std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("@ Canvas/LevelComplete active=1\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("@ Canvas/LevelComplete/coins active=1 text=' 200'\n"), std::string::npos);
-    EXPECT_NE(r.out.find("@ Canvas/LevelComplete/total_coinss active=1 text=' 200'\n"),
-              std::string::npos);
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/Instruction_Panel active=1")) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/Hud/objective_bar active=1 text=' 1'")) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelComplete active=1")) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelComplete/coins active=1 text=' 200'"));
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelComplete/total_coinss active=1 text=' 200'"));
     EXPECT_NE(r.out.find("update level\n"), std::string::npos);
     EXPECT_EQ(Get("level_new"), "2\n");
     EXPECT_EQ(Get("mycoins"), "200\n");
@@ -44,10 +49,9 @@ TEST_F(Scenarios, TimedLevelRunsOutAndLeavesTheFailedPanel) {
     auto r = RunHuntBinary({"--headless", "--play", "dino", "jungle", "2", "--data-dir",
                             dir.string(), "--script", Scenario("dino_jungle_timeout.hunt")});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("@ Canvas/Hud/Timer/Timer_txt active=1 text='00:00'\n"), std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("@ Canvas/LevelFailed active=1\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("@ Canvas/LevelComplete active=0\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/Hud/Timer/Timer_txt active=1 text='00:00'")) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelFailed active=1")) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelComplete active=0")) << r.out;
     EXPECT_EQ(Get("level_new"), "");  // nothing saved
     EXPECT_EQ(Get("mycoins"), "");
 }
@@ -59,15 +63,15 @@ TEST_F(Scenarios, DinosaurJungleLevelOneWonByAimingAndFiring) {
     auto at = [&](const std::string& line) { return r.out.find(line + "\n"); };
     // One shot anywhere kills the first raptor.
     EXPECT_NE(at("kill remaining animals"), std::string::npos) << r.out;
-    EXPECT_NE(at("@ Canvas/Hud/objective_bar active=1 text=' 1'"), std::string::npos) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/Hud/objective_bar active=1 text=' 1'")) << r.out;
     // The last one: the slow-motion bullet flies with the HUD hidden and kills.
-    EXPECT_NE(at("@ Bullets active=1"), std::string::npos) << r.out;
-    EXPECT_NE(at("@ Canvas/Hud active=0"), std::string::npos) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Bullets active=1")) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/Hud active=0")) << r.out;
     EXPECT_LT(at("active bullet"), at("do somthing")) << r.out;
-    EXPECT_NE(at("@ Canvas/Hud/kill_tag active=1 text='You Are A Good Hunter'"), std::string::npos)
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/Hud/kill_tag active=1 text='You Are A Good Hunter'"))
         << r.out;
-    EXPECT_NE(at("@ Canvas/LevelComplete active=1"), std::string::npos) << r.out;
-    EXPECT_NE(at("@ Canvas/LevelComplete/coins active=1 text=' 200'"), std::string::npos);
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelComplete active=1")) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelComplete/coins active=1 text=' 200'"));
     EXPECT_EQ(r.out.find("TestObjectiveCompleteBtnClick"), std::string::npos);
     EXPECT_EQ(Get("level_new"), "2\n");
     EXPECT_EQ(Get("mycoins"), "200\n");
@@ -86,8 +90,8 @@ TEST_F(Scenarios, DinosaurJungleLevelOneLostToTheRaptorsAttacks) {
     };
     EXPECT_EQ(count("doing attack"), 4u) << r.out;  // 30 each from 100
     EXPECT_EQ(count("level fail"), 1u) << r.out;
-    EXPECT_NE(r.out.find("@ Canvas/LevelFailed active=1\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("@ Canvas/LevelComplete active=0\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelFailed active=1")) << r.out;
+    EXPECT_TRUE(Inspected(r.out, "@ Canvas/LevelComplete active=0")) << r.out;
     EXPECT_EQ(Get("level_new"), "");
     EXPECT_EQ(Get("mycoins"), "");
 }
@@ -112,15 +116,28 @@ TEST_F(Scenarios, PlayArgumentsAreChecked) {
 namespace {
 
 TEST(StartUp, ABadContentFileStopsItWithOneLine) {
-    auto dir = MakeTempDir("hunt-assets");
-    std::ofstream(dir / "levels.json") << "{\"showcase_animals\": []}";
-    setenv("HUNT_ASSETS_DIR", dir.c_str(), 1);
-    auto r = RunHuntBinary({"--headless", "--seconds", "0", "--data-dir", (dir / "data").string()});
-    unsetenv("HUNT_ASSETS_DIR");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "hunt: " + (dir / "levels.json").string() +
-                         ": showcase_animals: must have at least 1 entries\n");
-    std::filesystem::remove_all(dir);
+    // The file's text, or no text for a folder in its place.
+    const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
+        {R"({"showcase_animals": []})", "showcase_animals: must have at least 1 entries"},
+        {R"({"delay": [1e400]})", "delay[0]: the number 1e400 is out of range"},
+        {std::nullopt, "(top): is a folder, not a file"},
+    };
+    for (auto& [text, expected] : cases) {
+        auto dir = MakeTempDir("hunt-assets");
+        auto file = dir / "levels.json";
+        if (text)
+            std::ofstream(file) << *text;
+        else
+            std::filesystem::create_directory(file);
+        setenv("HUNT_ASSETS_DIR", dir.c_str(), 1);
+        auto r =
+            RunHuntBinary({"--headless", "--seconds", "0", "--data-dir", (dir / "data").string()});
+        unsetenv("HUNT_ASSETS_DIR");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "hunt: " + file.string() + ": " + expected + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "data"));  // stopped before anything is written
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -54,7 +54,20 @@ class ScriptRunner : public WorldFixture {
                  bar->filled = true;
                  bar->SetFillAmount(0.25f);
                  GameObject::Create("Backdrop", canvas)->AddComponent<Image>();
+                 auto* sign = GameObject::Create("Sign", canvas)->AddComponent<Text>();
+                 sign->text = "It's\n\x1b[31mred";
+                 sign->color = {1.0f, 0.5f, 0.0f, 0.5f};
+                 GameObject::Create("Odd\x1b[2Jname", canvas);
                  GameObject::Create("Player")->AddComponent<FireCounter>();
+                 // World placement: the child's position and yaw follow its parent.
+                 GameObject* herd = GameObject::Create("Herd");
+                 herd->transform.localPosition = {1.0f, 0.0f, 0.0f};
+                 herd->transform.SetEulerAngles({0.0f, 90.0f, 0.0f});
+                 GameObject::Create("Deer", herd)->transform.localPosition = {0.0f, 0.0f, 2.0f};
+                 GameObject* stag = GameObject::Create("Stag");
+                 stag->transform.localPosition = {1.234f, -0.004f, 1000.5f};
+                 stag->transform.SetEulerAngles({0.0f, -90.0f, 0.0f});
+                 GameObject::Create("Doe")->transform.SetEulerAngles({0.0f, 359.6f, 0.0f});
              }},
             {1, "level", [] { GameObject::Create("Level"); }},
         });
@@ -86,22 +99,45 @@ TEST_F(ScriptRunner, RefusedTargetsNameTheLineAndTheProblem) {
         {"wait -1", "script line 2: '-1' is not a number of seconds"},
         {"hold Fire1", "script line 2: expected hold NAME SECONDS"},
         {"axis \"Mouse X 1 1", "script line 2: a quote is not closed"},
+        // Words from the script are escaped and cut, so a message stays one plain line.
+        {"jump\x1b[2J", "script line 2: unknown command 'jump\\x1b[2J'"},
+        {"it's", "script line 2: unknown command 'it\\'s'"},
+        {"wait 1\x07", "script line 2: '1\\x07' is not a number of seconds"},
+        {"click \"Pl\tay\"", "script line 2: no active object named Pl\\tay"},
+        {"inspect Canvas/" + std::string(100, 'x'),
+         "script line 2: no object at Canvas/" + std::string(57, 'x') + "..."},
+        {"\xEF\xBB\xBF"
+         "frames 1",
+         "script line 2: unknown command '\\xef\\xbb\\xbfframes'"},
     };
     for (auto& [line, expected] : cases) EXPECT_EQ(Run("frames 1\n" + line + "\n"), expected);
+}
+
+TEST_F(ScriptRunner, AByteOrderMarkStartsAScript) {
+    EXPECT_EQ(Run("\xEF\xBB\xBF"
+                  "click Play\n"),
+              "");
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScriptRunner, InspectAndTreePrintTheirLines) {
     EXPECT_EQ(
         Run("slide Zoom 2.7\ninspect Timer_txt\ninspect Canvas/Locked\ninspect Zoom\ninspect Bar\n"
-            "inspect Hidden\ninspect Backdrop\n"),
+            "inspect Hidden\ninspect Backdrop\ninspect Sign\ninspect Deer\ninspect Stag\n"
+            "inspect Doe\n"),
         "");
-    EXPECT_EQ(out.str(),
-              "@ Canvas/Timer_txt active=1 text='00:59'\n"
-              "@ Canvas/Locked active=1 interactable=0\n"
-              "@ Canvas/Zoom active=1 value=2.7\n"
-              "@ Canvas/Bar active=1 fill=0.25\n"
-              "@ Canvas/Hidden active=0 interactable=1\n"
-              "@ Canvas/Backdrop active=1\n");
+    EXPECT_EQ(
+        out.str(),
+        "@ Canvas/Timer_txt active=1 text='00:59' pos=0,0,0 yaw=0 color=#FFFFFF\n"
+        "@ Canvas/Locked active=1 interactable=0 pos=0,0,0 yaw=0\n"
+        "@ Canvas/Zoom active=1 value=2.7 pos=0,0,0 yaw=0\n"
+        "@ Canvas/Bar active=1 fill=0.25 pos=0,0,0 yaw=0 color=#FFFFFF\n"
+        "@ Canvas/Hidden active=0 interactable=1 pos=0,0,0 yaw=0\n"
+        "@ Canvas/Backdrop active=1 pos=0,0,0 yaw=0 color=#FFFFFF\n"
+        "@ Canvas/Sign active=1 text='It\\'s\\n\\x1b[31mred' pos=0,0,0 yaw=0 color=#FF800080\n"
+        "@ Herd/Deer active=1 pos=3,0,0 yaw=90\n"
+        "@ Stag active=1 pos=1.23,0,1000.5 yaw=270\n"
+        "@ Doe active=1 pos=0,0,0 yaw=0\n");
     out.str("");
     EXPECT_EQ(Run("tree\n"), "");
     std::string tree = out.str();
@@ -110,6 +146,8 @@ TEST_F(ScriptRunner, InspectAndTreePrintTheirLines) {
     EXPECT_NE(tree.find("@ Canvas/Hidden active=0 tag=Untagged layer=0 components=Button\n"),
               std::string::npos);
     EXPECT_NE(tree.find("@ Player active=1 tag=Untagged layer=0 components=FireCounter\n"),
+              std::string::npos);
+    EXPECT_NE(tree.find("@ Canvas/Odd\\x1b[2Jname active=1 tag=Untagged layer=0 components=\n"),
               std::string::npos);
 }
 

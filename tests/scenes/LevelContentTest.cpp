@@ -23,12 +23,21 @@ class LevelContentFile : public ::testing::Test {
     std::string ErrorOf(const std::function<void(json&)>& damage) {
         json copy = good;
         damage(copy);
+        return ErrorOfText(copy.dump());
+    }
+    // The message of loading this text, without the file name in front.
+    std::string ErrorOfText(const std::string& text) {
         auto file = dir / "levels.json";
-        std::ofstream(file) << copy.dump();
+        std::ofstream(file) << text;
+        return ErrorOfFile(file);
+    }
+    std::string ErrorOfFile(const std::filesystem::path& file) {
         try {
             LevelContent::Load(file);
         } catch (const ContentError& e) {
-            return std::string(e.what()).substr(file.string().size() + 2);
+            std::string message = e.what();
+            EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+            return message.substr(file.string().size() + 2);
         }
         return "";
     }
@@ -61,8 +70,52 @@ TEST_F(LevelContentFile, ABadEntryIsNamedWithWhatIsWrong) {
         {[](json& j) { j["species"].erase("Lion"); }, "species.Lion: is missing"},
         {[](json& j) { j["species"]["Raptor"]["hp"] = 0; },
          "species.Raptor.hp: must be between 1 and 100000"},
+        {[](json& j) { j["weight"][0] = 18446744073709551615ULL; },
+         "weight[0]: must be between 0 and 1000000"},
+        {[](json& j) { j["weight"][0] = 1e30; }, "weight[0]: must be between 0 and 1000000"},
+        {[](json& j) { j["delay"][0] = 61; }, "delay[0]: must be between 0 and 60"},
+        {[](json& j) { j["showcase_animals"][0] = "Ra\nptor\x1b[2J"; },
+         "species.Ra\\nptor\\x1b[2J: is missing"},
     };
     for (auto& [damage, expected] : cases) EXPECT_EQ(ErrorOf(damage), expected);
+}
+
+// What the parser finds is named at its entry, as a checked value would be.
+TEST_F(LevelContentFile, TextThatIsNoTableIsNamedAtItsEntry) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"sets": {"dino_jungle": [{"objective": 2, "time": 1e400}]}})",
+         "sets.dino_jungle[0].time: the number 1e400 is out of range"},
+        {R"({"delay": [1, 2, -1e999]})", "delay[2]: the number -1e999 is out of range"},
+        {"{\"species\": {\"Ra\\u001bptor\": {\"hp\": 1e400}}}",
+         "species.Ra\\x1bptor.hp: the number 1e400 is out of range"},
+        {R"({"delay": [1, 2], "delay": [3]})", "delay: is given twice"},
+        {"{\"sets\": {\"dino_jungle\": [{\"time\": 60,}]}}",
+         "sets.dino_jungle[0]: not valid JSON at line 1, column 39"},
+        {"{\"tutorial\": [\"a\",\n  \"b\"\n  \"c\"]}",
+         "tutorial[2]: not valid JSON at line 3, column 5"},
+        {"", "(top): not valid JSON at line 1, column 1"},
+        {"[1, 2]", "(top): must be an object"},
+    };
+    for (auto& [text, expected] : cases) EXPECT_EQ(ErrorOfText(text), expected) << text;
+    EXPECT_EQ(ErrorOfText("\xEF\xBB\xBF" + good.dump()), "");  // a byte-order mark is fine
+}
+
+TEST_F(LevelContentFile, AFileThatCannotBeReadIsNamed) {
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_directory(dir / "odd\x1bname");
+    std::ofstream(dir / "huge.json") << "{}";
+    std::filesystem::resize_file(dir / "huge.json", 16 * 1024 * 1024 + 1);  // sparse
+    EXPECT_EQ(ErrorOfFile(dir / "folder"), "(top): is a folder, not a file");
+    EXPECT_EQ(ErrorOfFile(dir / "missing.json"), "(top): does not exist");
+    EXPECT_EQ(ErrorOfFile("/dev/zero"),
+              "(top): is not a regular file (a device, a pipe or a socket)");
+    EXPECT_EQ(ErrorOfFile(dir / "huge.json"), "(top): is larger than 16 MiB");
+    try {
+        LevelContent::Load(dir / "odd\x1bname");
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.what(), (dir / "odd\\x1bname").string() + ": (top): is a folder, not a file");
+    }
 }
 
 TEST_F(LevelContentFile, NotJsonAtAll) {

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Reads a whole file of text that a person wrote (a script, a content table).
+// Refuses, without waiting, what is no such file: a folder, a device, a pipe, a
+// socket, or a file larger than maxMiB. Returns null when text holds the file,
+// else what is wrong as a phrase to follow the file's name ("is a folder, not a
+// file", "is larger than 1 MiB").
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::size_t maxMiB,
+                                        std::string& text);
