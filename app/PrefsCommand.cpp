@@ -22,6 +22,22 @@ std::string Printable(const PrefsStore& store, const std::string& key) {
     return {};
 }
 
+// A change that did not reach the disk is not done: say so and fail.
+int Saved(PrefsStore& store, std::ostream& err) {
+    switch (store.Save()) {
+        case PrefsStore::SaveResult::Durable:
+            return 0;
+        case PrefsStore::SaveResult::Failed:
+            err << "hunt: prefs: the change could not be written to " << store.File().string()
+                << "; nothing was saved\n";
+            return 1;
+        case PrefsStore::SaveResult::MemoryOnly:
+            err << "hunt: prefs: there is no usable store file; nothing was saved\n";
+            return 1;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int RunPrefs(const std::filesystem::path& dataDir, const PrefsArgs& args, std::ostream& out,
@@ -71,12 +87,10 @@ int RunPrefs(const std::filesystem::path& dataDir, const PrefsArgs& args, std::o
                 }
                 store->SetInt(args.key, value);
             }
-            store->Save();
-            return 0;
+            return Saved(*store, err);
         case PrefsArgs::Action::Reset:
             store->DeleteAll();
-            store->Save();
-            return 0;
+            return Saved(*store, err);
     }
     return 0;
 }

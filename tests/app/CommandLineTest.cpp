@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "scenes/LevelContent.h"
 #include "support/Process.h"
@@ -27,6 +29,20 @@ TEST_F(CommandLine, HeadlessRunForOneSecondExitsCleanly) {
     auto r = RunHuntBinary({"--headless", "--seconds", "1", "--data-dir", Dir()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
+}
+
+TEST_F(CommandLine, APrefsChangeThatCannotBeSavedFails) {
+    std::filesystem::create_directory(dir / "prefs.sqlite");  // no store can live there
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"prefs", "set", "mycoins", "300"}, {"prefs", "reset"}}) {
+        args.insert(args.end(), {"--data-dir", Dir()});
+        auto r = RunHuntBinary(args);
+        EXPECT_EQ(r.code, 1) << args[1];
+        EXPECT_NE(r.err.find("hunt: prefs: there is no usable store file; nothing was saved\n"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.sqlite"));
 }
 
 TEST_F(CommandLine, WithoutHeadlessSaysTheWindowIsMissing) {
