@@ -436,7 +436,7 @@ void BuildGameplayScene() {
     // zoom button), a shot, a reload (by button or key: the gun handler hears both).
     GunHanddle* guns = rig.main->GetComponent<GunHanddle>();
     using Done = std::function<void()>;
-    const std::function<void(Done)> controls[] = {
+    const std::function<void(Done)> controls[LevelContent::kTutorialControls] = {
         [zoom, guns](Done done) {
             zoom->AddListener([done](float value) {
                 if (value > 0) done();

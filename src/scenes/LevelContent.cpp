@@ -244,6 +244,11 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
     c.weight_new = r.List<int>(root, "weight_new", 1, kilos);
     c.weight_safari = r.List<int>(root, "weight_safari", 1, kilos);
     c.tutorial = r.List<std::string>(root, "tutorial", 1, text);
+    // Each step waits for one control of the HUD: zoom, fire, reload, in this order.
+    if (c.tutorial.size() > kTutorialControls)
+        r.Fail("tutorial", "has " + std::to_string(c.tutorial.size()) + " steps but the HUD has " +
+                               std::to_string(kTutorialControls) +
+                               " controls for them (zoom, fire, reload)");
     c.freeBullets = r.Int(r.Member(r.Member(root, "", "free_hunting"), "free_hunting", "bullets"),
                           "free_hunting.bullets", 0, 1000);
 

@@ -37,7 +37,8 @@ struct LevelContent {
     std::vector<Species> species;  // one per showcase animal, same order
     std::vector<float> delay;
     std::vector<int> weight, weight_new, weight_safari;
-    std::vector<std::string> tutorial;
+    std::vector<std::string> tutorial;  // at most kTutorialControls steps
+    static constexpr size_t kTutorialControls = 3;
     int freeBullets = 10;
     std::array<std::vector<Level>, 6> sets;
 

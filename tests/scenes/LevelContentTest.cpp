@@ -74,6 +74,8 @@ TEST_F(LevelContentFile, ABadEntryIsNamedWithWhatIsWrong) {
          "weight[0]: must be between 0 and 1000000"},
         {[](json& j) { j["weight"][0] = 1e30; }, "weight[0]: must be between 0 and 1000000"},
         {[](json& j) { j["delay"][0] = 61; }, "delay[0]: must be between 0 and 60"},
+        {[](json& j) { j["tutorial"].push_back("Step 4: walk"); },
+         "tutorial: has 4 steps but the HUD has 3 controls for them (zoom, fire, reload)"},
         {[](json& j) { j["showcase_animals"][0] = "Ra\nptor\x1b[2J"; },
          "species.Ra\\nptor\\x1b[2J: is missing"},
     };
