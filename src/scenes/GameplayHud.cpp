@@ -1,0 +1,129 @@
+#include <string>
+
+#include "ads/ShowAds.h"
+#include "gameplay/AutoFire.h"
+#include "gameplay/Gameplay_Manager.h"
+#include "gameplay/Gun.h"
+#include "gameplay/GunHanddle.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/hand_handler.h"
+#include "gameplay/off_auto.h"
+#include "platform/Application.h"
+#include "platform/Image.h"
+#include "scenes/GameplayParts.h"
+#include "scenes/SceneKit.h"
+
+using namespace SceneKit;
+
+namespace GameplayParts {
+
+std::function<void()> GameplayBuild::Flow(void (LevelManager::*handler)()) const {
+    Ref<LevelManager> flow = lm;
+    return [flow, handler] {
+        if (flow) (flow.Get()->*handler)();
+    };
+}
+
+std::function<void()> GameplayBuild::Hud(void (Gameplay_Manager::*handler)()) const {
+    Ref<Gameplay_Manager> controller = hudManager;
+    return [controller, handler] {
+        if (controller) (controller.Get()->*handler)();
+    };
+}
+
+void BuildHud(GameplayBuild& b) {
+    LevelManager* lm = b.lm;
+    auto call = [&b](void (LevelManager::*handler)()) { return b.Flow(handler); };
+    GameObject* canvas = b.canvas;
+    GameObject* sounds = b.sounds;
+    GameObject* jeep = b.jeep;
+    PlayerRig& rig = b.rig;
+    GameObject* hud = Node("Hud", canvas);
+    auto* hudManager = Node("Gameplay_Manager")->AddComponent<Gameplay_Manager>();
+    hudManager->gameObject()->AddComponent<ShowAds>()->banner = true;
+    hudManager->jeep = jeep;
+    hudManager->player = rig.visible;
+    hudManager->my_gun = rig.myGun;
+    for (int g = 0; g < 6; ++g) hudManager->new_texture.push_back("gun_" + std::to_string(g));
+    hudManager->autofire_ = rig.aim;
+    hudManager->gun = rig.gun->gameObject();
+    hudManager->gun_cam = rig.gunCam;
+    GameObject* scenery = Node("envirment_");
+    Node("jungle", scenery);
+    Node("snow", scenery, false);
+    hudManager->envirment_ = scenery;
+    hudManager->zoom_sound = Sound("zoom_sound", sounds, "zoom", false, false);
+    hudManager->slider_zoom_sound = Sound("slider_zoom_sound", sounds, "zoom_click", false, false);
+    GameObject* steps = Node("foot_step_sound", sounds);
+    Sound("footsteps_jungle", steps, "steps_grass", true, false);
+    Sound("footsteps_snow", steps, "steps_snow", true, false);
+    hudManager->foot_step_sound = steps;
+    hudManager->hud_ = hud;
+    hudManager->great_job = Label("great_job", hud, "Great Job", {390, 120, 500, 80})->gameObject();
+    hudManager->great_job->SetActive(false);
+    hudManager->kill_tag = Label("kill_tag", hud, "", {390, 210, 500, 60})->gameObject();
+    b.hud = hud;
+    b.hudManager = hudManager;
+    Ref<Gameplay_Manager> hudRef = hudManager;
+    auto hudCall = [&b](void (Gameplay_Manager::*handler)()) { return b.Hud(handler); };
+    hudManager->scope = Panel("scope", hud, kFull, false);
+    hudManager->scope->GetComponent<Image>()->sprite = "scope";
+    auto* cross = Node("cross_img", hud)->AddComponent<Image>();
+    cross->rect = {620, 340, 40, 40};
+    cross->sprite = "crosshair";
+    hudManager->cross_img = cross;
+    rig.autoFire->tag_name = Label("tag_name", hud, " ", {560, 390, 160, 30});
+    GameObject* hit = Panel("hit_effect", canvas, kFull, false);
+    hit->GetComponent<Image>()->color = {0.8f, 0, 0, 0.4f};
+    hit->AddComponent<off_auto>()->time_ = 0.5f;
+    hudManager->hit_effect = hit;
+
+    // Zoom slider with its hint hand, and the aiming sensitivity.
+    auto* zoom = SliderFor("slider_", hud, {1180, 200, 60, 300}, 0, 2.9f);
+    Node("hand", zoom->gameObject())->AddComponent<Image>()->rect = {1150, 460, 40, 40};
+    auto* hand = zoom->gameObject()->AddComponent<hand_handler>();
+    hand->hand = zoom->gameObject()->FindChild("hand");
+    zoom->AddListener([hudRef](float) {
+        if (hudRef) hudRef->for_zoom();
+    });
+    hudManager->slider_ = zoom;
+    b.zoom = zoom;
+    auto* sensitivity = SliderFor("senstvit_slider", hud, {980, 660, 280, 40}, 0.5f, 5.0f);
+    sensitivity->AddListener([hudRef](float) {
+        if (hudRef) hudRef->senstivity_change();
+    });
+    hudManager->senstvit_slider = sensitivity;
+    ButtonFor("for_night_button", hud, "Night", {20, 200, 120, 56},
+              hudCall(&Gameplay_Manager::for_night_button));
+    ButtonFor("for_music_on", hud, "Music on", {20, 270, 120, 56},
+              hudCall(&Gameplay_Manager::for_music_on));
+    ButtonFor("for_music_off", hud, "Music off", {150, 270, 120, 56},
+              hudCall(&Gameplay_Manager::for_music_off));
+    ButtonFor("for_sound_on", hud, "Sound on", {20, 340, 120, 56},
+              hudCall(&Gameplay_Manager::for_sound_on));
+    ButtonFor("for_sound_off", hud, "Sound off", {150, 340, 120, 56},
+              hudCall(&Gameplay_Manager::for_sound_off));
+    Ref<GunHanddle> handler = rig.main->GetComponent<GunHanddle>();
+    ButtonFor("Reload", hud, "Reload", {1080, 520, 160, 56}, [handler] {
+        if (handler) handler->Reload();
+    });
+
+    GameObject* timer = Node("Timer", hud, false);
+    lm->Game_Elements.Timer = timer;
+    lm->Game_Elements.Timer_txt = Label("Timer_txt", timer, "00:00", {560, 20, 160, 50});
+    lm->objective_text = Label("objective_text", hud, "", {20, 20, 500, 40})->gameObject();
+    lm->objective_bar = Label("objective_bar", hud, "", {20, 70, 200, 40});
+    lm->joy_stick = Panel("joy_stick", hud, {40, 480, 200, 200}, true);
+    ButtonFor("PauseGame", hud, "Pause", Corner(0), call(&LevelManager::PauseGame));
+    ButtonFor("level_fail", hud, "Give up", {20, 410, 120, 56},
+              hudCall(&Gameplay_Manager::level_fail));
+    if (Application::headless) {
+        // Scripts drive a level through these before there is anything to shoot.
+        ButtonFor("TestObjectiveCompleteBtnClick", hud, "Kill", Corner(1),
+                  call(&LevelManager::TestObjectiveCompleteBtnClick));
+        ButtonFor("TestLoseBtnClick", hud, "Lose", Corner(2),
+                  call(&LevelManager::TestLoseBtnClick));
+    }
+}
+
+}  // namespace GameplayParts

@@ -1,0 +1,115 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gameplay/Coins_pickup.h"
+#include "gameplay/LevelManager.h"
+#include "platform/Renderer.h"
+#include "platform/SphereCollider.h"
+#include "scenes/AnimalBodies.h"
+#include "scenes/GameplayParts.h"
+#include "scenes/SceneKit.h"
+#include "world/animal_spawner.h"
+#include "world/level_parent_manager.h"
+#include "world/level_spawn_manager.h"
+
+using namespace SceneKit;
+
+namespace GameplayParts {
+
+GameObject* AnimalTemplates::Get(int species, int number) {
+    auto key = std::make_pair(species, number);
+    auto it = made_.find(key);
+    if (it != made_.end()) return it->second;
+    const auto s = static_cast<size_t>(species);
+    GameObject* t = AnimalBodies::Template(
+        content_.showcaseAnimals[s] + "_" + std::to_string(number), content_.species[s], player_);
+    made_[key] = t;
+    return t;
+}
+
+namespace {
+
+// Coins on the way from the player's start towards the animals; the player
+// walks through them (they are triggers: they stop no one and no shot).
+void PlaceCoins(GameObject* scenery) {
+    constexpr int kCoins = 3;
+    constexpr int kAmount = 10;
+    GameObject* coins = Node("pickups", scenery);
+    for (int c = 0; c < kCoins; ++c) {
+        GameObject* coin = Node("coin_" + std::to_string(c + 1), coins);
+        coin->transform.localPosition = {static_cast<float>(c % 2) * 0.5f, 0.8f,
+                                         5.0f + 6.0f * static_cast<float>(c)};
+        auto* volume = coin->AddComponent<SphereCollider>();
+        volume->radius = 0.6f;
+        volume->isTrigger = true;
+        auto* pickup = coin->AddComponent<Coins_pickup>();
+        pickup->amount_ = kAmount;
+        pickup->paricles_ = Node("paricles_", coin, false);
+        coin->AddComponent<Renderer>()->material = "gold";
+    }
+}
+
+}  // namespace
+
+// Every level of the six sets: its scenery, whose spawner puts the animals on
+// their marks when the level is shown, and a spawn point for the player.
+void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,
+                 AnimalTemplates& animals) {
+    std::vector<Level_Data>* tables[6] = {&lm.Levels,        &lm.Levels_snow,
+                                          &lm.Levels_new,    &lm.Levels_new_snow,
+                                          &lm.Levels_safari, &lm.Levels_safari_snow};
+    for (size_t s = 0; s < content.sets.size(); ++s) {
+        GameObject* set = Node(LevelContent::kSetNames[s], root);
+        for (size_t i = 0; i < content.sets[s].size(); ++i) {
+            const auto& level = content.sets[s][i];
+            std::string n = std::to_string(i + 1);
+            GameObject* scenery = Node("Level_" + n, set, false);
+            Node("animals", scenery);  // first child: the spawned animals go here
+            auto* spawn = scenery->AddComponent<level_spawn_manager>();
+            scenery->AddComponent<level_parent_manager>();
+            for (int a = 0; a < level.objective; ++a) {
+                GameObject* mark = Node("AnimalPoint_" + std::to_string(a + 1), scenery);
+                mark->transform.localPosition = {-10.0f + 10.0f * static_cast<float>(a % 3), 0,
+                                                 40.0f + 5.0f * static_cast<float>(a)};
+                mark->transform.localRotation = Transform::Euler({0, 180.0f, 0});
+                spawn->animals_prefeb.emplace_back(animals.Get(level.animal, a + 1));
+                spawn->animals_position.emplace_back(mark);
+            }
+            PlaceCoins(scenery);
+            GameObject* start = Node("SpawnPoint_" + n, set);
+            start->transform.localPosition = {0, 1.6f, 0};
+            Level_Data data;
+            data.LevelObject = scenery;
+            data.SpawnPoint = start;
+            data.Objective = level.objective;
+            data.isTimeBased = level.timed;
+            data.LevelTime = level.time;
+            data.Instruction = level.instruction;
+            tables[s]->push_back(data);
+        }
+    }
+}
+
+// Free hunting's spawner: a pool of five per mode, one template per spawn point.
+void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTemplates& animals) {
+    GameObject* spawner = Node("spawner_", nullptr, false);
+    lm.spawner_ = spawner;
+    auto* s = spawner->AddComponent<animal_spawner>();
+    for (int k = 0; k < animal_spawner::kFirstSpawn; ++k) {
+        GameObject* point = Node("position_" + std::to_string(k + 1), spawner);
+        const float angle = glm::radians(72.0f * static_cast<float>(k));
+        point->transform.localPosition = {40.0f * std::sin(angle), 0, 40.0f * std::cos(angle)};
+        s->positions.emplace_back(point);
+    }
+    // Two kinds per mode: showcase animals 0/1 deer, 2/3 dinosaurs, 4/5 safari.
+    std::vector<Ref<GameObject>>* pools[3] = {&s->animals, &s->dino, &s->animals_safari};
+    const int kinds = static_cast<int>(content.showcaseAnimals.size());
+    for (int m = 0; m < 3; ++m)
+        for (int k = 0; k < animal_spawner::kFirstSpawn; ++k) {
+            int species = std::min(2 * m + (k >= 3 ? 1 : 0), kinds - 1);
+            pools[m]->emplace_back(animals.Get(species, 11 + k));
+        }
+}
+
+}  // namespace GameplayParts

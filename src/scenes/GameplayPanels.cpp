@@ -1,0 +1,130 @@
+#include "ads/ShowAds.h"
+#include "gameplay/Gameplay_Manager.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/for_coins.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "scenes/AfterShown.h"
+#include "scenes/GameplayParts.h"
+#include "scenes/SceneKit.h"
+#include "state/ModeSelection.h"
+
+using namespace SceneKit;
+
+namespace GameplayParts {
+
+void BuildInstructions(GameplayBuild& b) {
+    LevelManager* lm = b.lm;
+    Ref<LevelManager> flow = lm;
+    auto call = [&b](void (LevelManager::*handler)()) { return b.Flow(handler); };
+    GameObject* canvas = b.canvas;
+    GameObject* instruction = Panel("Instruction_Panel", canvas, kDialog, false);
+    lm->Game_Elements.Instruction_Panel = instruction;
+    ButtonFor("HideInstruction", instruction, "Play", Row(3), call(&LevelManager::HideInstruction));
+    GameObject* freeInstruction = Panel("Instruction_Panel_free_mode", canvas, kDialog, false);
+    lm->Game_Elements.Instruction_Panel_free_mode = freeInstruction;
+    // One instruction text, on the panel this selection shows (the scene is
+    // built anew for every selection).
+    lm->Game_Elements.InstructionText = Label(
+        "InstructionText", ModeSelection::Current().mode_index == 3 ? freeInstruction : instruction,
+        "", {360, 180, 560, 200});
+    Ref<GameObject> freePanel = freeInstruction;
+    ButtonFor("HideInstruction_1", freeInstruction, "Play", Row(3), [flow, freePanel] {
+        if (flow) flow->HideInstruction();
+        if (freePanel) freePanel->SetActive(false);
+    });
+}
+
+void BuildPanels(GameplayBuild& b) {
+    LevelManager* lm = b.lm;
+    Ref<LevelManager> flow = lm;
+    auto call = [&b](void (LevelManager::*handler)()) { return b.Flow(handler); };
+    auto hudCall = [&b](void (Gameplay_Manager::*handler)()) { return b.Hud(handler); };
+    Ref<Gameplay_Manager> hudRef = b.hudManager;
+    GameObject* canvas = b.canvas;
+    GameObject* hud = b.hud;
+    GameObject* pause = Panel("pause_panel", canvas, kDialog, false);
+    lm->pause_panel = pause;
+    Ref<GameObject> pauseRef = pause;
+    ButtonFor("ResumeGame", pause, "Resume", Row(0), [flow, pauseRef] {
+        if (pauseRef) pauseRef->SetActive(false);
+        if (flow) flow->ResumeGame();
+    });
+    ButtonFor("RetryLevel", pause, "Retry", Row(1), call(&LevelManager::RetryLevel));
+    ButtonFor("MainMenu", pause, "Home", Row(2), call(&LevelManager::MainMenu));
+    ButtonFor("animasl_demo_scene", pause, "Animals", Row(3),
+              hudCall(&Gameplay_Manager::animasl_demo_scene));
+    ButtonFor("level_restart", pause, "Restart", {340, 480, 180, 56},
+              hudCall(&Gameplay_Manager::level_restart));
+    ButtonFor("goto_mainmenu", pause, "Main menu", {540, 480, 180, 56},
+              hudCall(&Gameplay_Manager::goto_mainmenu));
+    ButtonFor("level_fail_1", pause, "Give up", {740, 480, 180, 56}, [flow, pauseRef, hudRef] {
+        // Out of the pause first, so the fail sound is heard.
+        if (pauseRef) pauseRef->SetActive(false);
+        if (flow) flow->ResumeGame();
+        if (hudRef) hudRef->level_fail();
+    });
+    Ref<GameObject> hudPause = pause;
+    // The HUD's pause button shows the panel, the flow handles the rest.
+    hud->FindChild("PauseGame")->GetComponent<Button>()->AddListener([hudPause] {
+        if (hudPause) hudPause->SetActive(true);
+    });
+
+    GameObject* complete = Panel("LevelComplete", canvas, kDialog, false);
+    lm->Game_Elements.LevelComplete = complete;
+    auto* award = complete->AddComponent<for_coins>();
+    award->weight = Label("weight", complete, "", {380, 180, 520, 40});
+    award->coins = Label("coins", complete, "", {380, 220, 520, 40})->gameObject();
+    award->kill = Label("kill", complete, "", {380, 260, 520, 40})->gameObject();
+    award->time = Label("time", complete, "", {380, 300, 520, 40})->gameObject();
+    award->total_coinss = Label("total_coinss", complete, "", {380, 340, 520, 40})->gameObject();
+    GameObject* banner = Node("banner_object", complete);
+    banner->AddComponent<ShowAds>()->SetEnabled(false);
+    award->banner_object = banner;
+    ButtonFor("NextLevel", complete, "Next", {380, 480, 160, 56}, call(&LevelManager::NextLevel));
+    ButtonFor("RetryLevel_1", complete, "Retry", {560, 480, 160, 56},
+              call(&LevelManager::RetryLevel));
+    ButtonFor("MainMenu_1", complete, "Home", {740, 480, 160, 56}, call(&LevelManager::MainMenu));
+
+    GameObject* failed = Panel("LevelFailed", canvas, kDialog, false);
+    lm->Game_Elements.LevelFailed = failed;
+    Label("failed_text", failed, "Level Failed", {380, 200, 520, 60});
+    ButtonFor("RetryLevel_2", failed, "Retry", Row(2), call(&LevelManager::RetryLevel));
+    ButtonFor("MainMenu_2", failed, "Home", Row(3), call(&LevelManager::MainMenu));
+
+    // Free hunting's refill panels and the unlock alert.
+    GameObject* reload = Panel("reload_panel", canvas, kDialog, false);
+    lm->reload_panel = reload;
+    Label("reload_text", reload, "Out of bullets or time: 10 bullets and 200 s for 500 coins",
+          {360, 180, 560, 80});
+    ButtonFor("deduction_from_coins", reload, "Pay 500", Row(1),
+              call(&LevelManager::deduction_from_coins));
+    ButtonFor("show_video_ad", reload, "Watch a video", Row(2), call(&LevelManager::show_video_ad));
+    ButtonFor("MainMenu_3", reload, "Home", Row(3), call(&LevelManager::MainMenu));
+    GameObject* poor = Panel("not_enough_coins_panel", canvas, {440, 300, 400, 160}, false);
+    lm->not_enough_coins_panel = poor;
+    Label("not_enough_coins_text", poor, "Not enough coins", {460, 320, 360, 50});
+    Ref<GameObject> poorRef = poor;
+    ButtonFor("not_enough_coins_close", poor, "OK", {560, 390, 160, 56}, [poorRef] {
+        if (poorRef) poorRef->SetActive(false);
+    });
+    GameObject* unlock = Panel("level_unlock_alert_panel", canvas, kDialog, false);
+    lm->level_unlock_alert_panel = unlock;
+    ButtonFor("play_unlocked_mode_level", unlock, "Play it", Row(1),
+              call(&LevelManager::play_unlocked_mode_level));
+    ButtonFor("play_current_level", unlock, "Later", Row(2),
+              call(&LevelManager::play_current_level));
+
+    // Loading overlays: they move on when their bar would be full.
+    GameObject* loading = Panel("loading", canvas, kFull, false);
+    loading->AddComponent<AfterShown>()->action = call(&LevelManager::for_next_delay);
+    lm->loading = loading;
+    GameObject* loadingRetry = Panel("loading_retry", canvas, kFull, false);
+    loadingRetry->AddComponent<AfterShown>()->action = call(&LevelManager::for_retry_delay);
+    lm->loading_retry = loadingRetry;
+    GameObject* loadingHome = Panel("loading_home", canvas, kFull, false);
+    loadingHome->AddComponent<AfterShown>()->action = call(&LevelManager::for_home_delay);
+    lm->loading_home = loadingHome;
+}
+
+}  // namespace GameplayParts

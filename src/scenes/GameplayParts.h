@@ -1,0 +1,91 @@
+#pragma once
+// The gameplay scene's builders, one per part of the scene, and what they share
+// while they build it. Tests build their fixtures with the same functions.
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/Ref.h"
+#include "platform/Slider.h"
+#include "platform/Widget.h"
+#include "scenes/LevelContent.h"
+
+class AutoFire;
+class GameObject;
+class Gameplay_Manager;
+class Gun;
+class LevelManager;
+
+namespace GameplayParts {
+
+// Layout rectangles of the reference 1280x720 screen.
+inline constexpr Widget::Rect kFull{0, 0, 1280, 720};
+inline constexpr Widget::Rect kDialog{340, 160, 600, 400};
+inline Widget::Rect Row(int i) {
+    return {440, 260.0f + 70.0f * i, 400, 56};
+}
+inline Widget::Rect Corner(int i) {
+    return {1080, 20.0f + 70.0f * i, 180, 56};
+}
+
+GameObject* Sound(const std::string& name, GameObject* parent, const std::string& clip, bool loop,
+                  bool shown);
+
+// One template per kind of animal and per place in a level's line-up, so every
+// animal of a level has a name of its own ("Raptor_2").
+class AnimalTemplates {
+  public:
+    AnimalTemplates(const LevelContent& content, GameObject* player)
+        : content_(content), player_(player) {}
+    GameObject* Get(int species, int number);
+
+  private:
+    const LevelContent& content_;
+    GameObject* player_;
+    std::map<std::pair<int, int>, GameObject*> made_;
+};
+
+struct PlayerRig {
+    GameObject* main = nullptr;     // PlayerMain: motor, gun handler, input, health
+    GameObject* visible = nullptr;  // the rig the finisher hides
+    GameObject* aim = nullptr;      // carries AutoFire
+    AutoFire* autoFire = nullptr;
+    Gun* gun = nullptr;
+    GameObject* myGun = nullptr;
+    GameObject* gunCam = nullptr;
+};
+
+// The player rig with its rifle, the miss bullet and the slow-motion bullet.
+PlayerRig BuildPlayer();
+
+// Every level of the six sets, and free hunting's spawner.
+void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,
+                 AnimalTemplates& animals);
+void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTemplates& animals);
+
+// What the scene's builders share once the level flow and the player exist.
+struct GameplayBuild {
+    explicit GameplayBuild(const LevelContent& c) : content(c) {}
+    const LevelContent& content;
+    LevelManager* lm = nullptr;
+    PlayerRig rig;
+    GameObject* jeep = nullptr;
+    GameObject* sounds = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* hud = nullptr;               // set by BuildHud
+    Gameplay_Manager* hudManager = nullptr;  // set by BuildHud
+    Slider* zoom = nullptr;                  // set by BuildHud
+
+    // A click action calling a handler of the level flow or the HUD while it lives.
+    std::function<void()> Flow(void (LevelManager::*handler)()) const;
+    std::function<void()> Hud(void (Gameplay_Manager::*handler)()) const;
+};
+
+void BuildHud(GameplayBuild& b);           // HUD controller, widgets and buttons
+void BuildInstructions(GameplayBuild& b);  // the two instruction panels
+void BuildTutorial(GameplayBuild& b);      // the first-play tutorial over the HUD
+void BuildPanels(GameplayBuild& b);        // pause, results, refills, loading overlays
+void BuildCutScene(GameplayBuild& b);      // the level's animal and the start control
+
+}  // namespace GameplayParts
