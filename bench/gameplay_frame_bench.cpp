@@ -1,31 +1,47 @@
-// Cost of one gameplay frame with many animals: every component's Update, the
-// aim component's and every animal's aim rays, the level flow and the HUD.
+// Cost of one frame of a running level with many animals: every component's
+// Update, the aim component's and every animal's aim rays, the level flow, the
+// HUD and the physics sync.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "Options.h"
+#include "Runner.h"
 #include "gameplay/LevelManager.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/PrefsStore.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 #include "scenes/BuildList.h"
+#include "state/PrefsKeys.h"
 #include "world/level_spawn_manager.h"
 
 namespace {
 
-// Dinosaur jungle level 1, started, with `animals` raptors in front of the
-// player in rings, so some are under the crosshair and most are not.
-void EnterHunt(int64_t animals) {
+// Past the instruction panel and the cut-scene, as a player who has seen the
+// tutorial once starts a level.
+constexpr const char* kStartLevel =
+    "click HideInstruction\n"
+    "wait 1\n"
+    "click start_game\n"
+    "frames 2\n";
+
+// Dinosaur jungle level 1, running, with `animals` raptors in front of the
+// player in rings, so some are under the crosshair and most are not. Returns
+// what went wrong, or "".
+std::string EnterHunt(int64_t animals) {
     World::Reset();
     Application::headless = true;
     InstallBuildList();
+    PrefsStore::Current().Set(Keys::taturial, 1);  // no tutorial: the level runs at once
     PlayRequest request;
     request.mode_index = 1;
     request.level = 1;
@@ -36,7 +52,7 @@ void EnterHunt(int64_t animals) {
     auto* spawn = record && record->LevelObject
                       ? record->LevelObject->GetComponent<level_spawn_manager>()
                       : nullptr;
-    if (!spawn || spawn->animals_prefeb.empty()) return;
+    if (!spawn || spawn->animals_prefeb.empty()) return "no raptor template in the level";
     const GameObject& raptor = *spawn->animals_prefeb[0];
     for (int64_t i = 0; i < animals; ++i) {
         GameObject* copy = GameObject::Instantiate(raptor);
@@ -44,17 +60,30 @@ void EnterHunt(int64_t animals) {
         const float angle = glm::radians(9.0f * static_cast<float>(i % 40)) - 0.8f;
         copy->transform.SetPosition({ring * std::sin(angle), 0, ring * std::cos(angle)});
     }
-    level->HideInstruction();
-    World::Get().RunFrames(2);
+    std::ostringstream out;
+    if (std::string error = RunScriptText(kStartLevel, out); !error.empty()) return error;
+    // A paused level would measure a still world.
+    if (Time::timeScale != 1.0f)
+        return "time scale is " + std::to_string(Time::timeScale) + " after the start";
+    const double before = Time::time();
+    World::Get().Step();
+    if (!(Time::time() > before)) return "game time does not move";
+    return "";
 }
 
 void BM_GameplayFrame(benchmark::State& state) {
-    EnterHunt(state.range(0));
+    if (std::string error = EnterHunt(state.range(0)); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        World::Reset();
+        return;
+    }
     auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) World::Get().Step();
     double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
     state.counters["us_per_frame"] = us / static_cast<double>(state.iterations());
+    // The level must still be running at the end, or the later frames measured a pause.
+    if (Time::timeScale != 1.0f) state.SkipWithError("the level stopped while it was measured");
     World::Reset();
 }
 BENCHMARK(BM_GameplayFrame)->Arg(5)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

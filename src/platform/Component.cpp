@@ -1,5 +1,7 @@
 #include "platform/Component.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/GameObject.h"
@@ -13,10 +15,20 @@ Component::Component(const Component& other)
       wantsUpdate_(other.wantsUpdate_),
       wantsLateUpdate_(other.wantsLateUpdate_) {}
 
+namespace {
+[[noreturn]] void Abandoned(const std::string& type, const char* what) {
+    std::fprintf(stderr, "fatal: component %s freed while it %s\n", type.c_str(), what);
+    std::abort();
+}
+}  // namespace
+
 Component::~Component() {
-    // The world empties its lists before it lets go of components; this only
-    // guards against a component freed some other way.
-    if (updateSlot_ >= 0 || lateSlot_ >= 0) std::terminate();
+    // The world takes a component out of its lists and ends its timed work before
+    // it lets go of it; this only guards against a component freed some other way,
+    // which would leave the frame loop calling into freed memory.
+    if (updateSlot_ >= 0 || lateSlot_ >= 0) Abandoned(TypeName(), "is in an update list");
+    if (invokeCount_ > 0) Abandoned(TypeName(), "has pending Invoke or InvokeRepeating calls");
+    if (sequenceCount_ > 0) Abandoned(TypeName(), "has running sequences");
 }
 
 const std::string& Component::TypeName() const {

@@ -21,7 +21,10 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() {
     for (auto& c : components_) c->gameObject_ = nullptr;
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        child->parent_ = nullptr;
+        child->transform.Changed();
+    }
 }
 
 // A new object joins the scene under parent (or as a root); its hooks run now.
@@ -168,6 +171,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     world.Detach(*this);
     if (newParent) {
         parent_ = newParent;
+        transform.Changed();
         newParent->children_.push_back(self);
     } else {
         home_ = oldHome == Home::Persistent ? Home::Persistent : Home::Scene;
@@ -177,8 +181,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform.SetPosition(position);
         transform.SetRotation(rotation);
         glm::vec3 parentScale = newParent ? newParent->transform.LossyScale() : glm::vec3(1.0f);
+        glm::vec3 local = scale;
         for (int i = 0; i < 3; ++i)
-            transform.localScale[i] = parentScale[i] != 0.0f ? scale[i] / parentScale[i] : scale[i];
+            if (parentScale[i] != 0.0f) local[i] /= parentScale[i];
+        transform.localScale = local;
     }
     world.Refresh(*this);
 }

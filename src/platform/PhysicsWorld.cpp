@@ -960,7 +960,8 @@ void PhysicsWorld::Simulate(double scaledDelta) {
     for (size_t i = 0; i < n; ++i) {
         if (i + 16 < n) __builtin_prefetch(w.bodies[i + 16]->collider);
         if (i + 8 < n)
-            if (GameObject* o = w.bodies[i + 8]->collider->gameObject()) __builtin_prefetch(o);
+            if (GameObject* o = w.bodies[i + 8]->collider->gameObject())
+                __builtin_prefetch(&o->transform);
         Sync(w, *w.bodies[i]);
     }
     w.rays.Clear();                  // nothing casts until the step below is done

@@ -20,52 +20,42 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-const Transform::WorldCache& Transform::Cached() const {
+void Transform::MarkChanged() {
+    changed_ = true;
+    for (auto& child : owner_->children()) child->transform.Changed();
+}
+
+const Transform::WorldCache& Transform::Remake() const {
     const Transform* p = parent();
     const WorldCache* up = p ? &p->Cached() : nullptr;
+    const glm::vec3& position = localPosition;
+    const glm::quat& rotation = localRotation;
+    const glm::vec3& scale = localScale;
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
+                      glm::scale(glm::mat4(1.0f), scale);
     WorldCache& c = cache_;
-    if (c.valid && c.parent == p && c.parentStamp == (up ? up->stamp : 0) &&
-        c.position == localPosition && c.rotation == localRotation && c.scale == localScale)
-        return c;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     c.matrix = up ? up->matrix * local : local;
-    c.worldRotation = up ? up->worldRotation * localRotation : localRotation;
-    c.lossyScale = up ? up->lossyScale * localScale : localScale;
-    c.valid = true;
-    c.parent = p;
-    c.parentStamp = up ? up->stamp : 0;
-    c.position = localPosition;
-    c.rotation = localRotation;
-    c.scale = localScale;
+    c.rotation = up ? up->rotation * rotation : rotation;
+    c.position = up ? glm::vec3(up->matrix * glm::vec4(position, 1.0f)) : position;
+    c.lossyScale = up ? up->lossyScale * scale : scale;
     c.stamp = ++nextStamp_;
+    c.inverseMade = false;
+    changed_ = false;
     return c;
 }
 
-uint64_t Transform::WorldStamp() const {
-    return Cached().stamp;
-}
-
-glm::mat4 Transform::LocalToWorld() const {
-    return Cached().matrix;
-}
-
 glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
-}
-
-glm::vec3 Transform::Position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    const WorldCache& c = Cached();
+    if (!c.inverseMade) {
+        cache_.inverse = glm::inverse(c.matrix);
+        cache_.inverseMade = true;
+    }
+    return cache_.inverse;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
     localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::Rotation() const {
-    return Cached().worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -96,10 +86,6 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation = Euler(degrees);
-}
-
-glm::vec3 Transform::LossyScale() const {
-    return Cached().lossyScale;
 }
 
 glm::vec3 Transform::Forward() const {

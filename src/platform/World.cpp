@@ -40,6 +40,7 @@ void World::Clear() {
                 for (auto& c : o.components_) {
                     c->live_ = false;
                     c->updateSlot_ = c->lateSlot_ = -1;
+                    c->sequenceCount_ = c->invokeCount_ = 0;  // both lists are empty now
                     c->destroyed_ = true;
                 }
             });
@@ -92,6 +93,7 @@ void World::RunFor(double realSeconds) {
 }
 
 void World::Step(double realDelta) {
+    Busy busy(*this);
     if (Time::timeScale < 0.0f || !std::isfinite(Time::timeScale)) Time::timeScale = 0.0f;
     ++Time::frameCount_;
     Time::unscaledDeltaTime_ = realDelta;
@@ -171,6 +173,7 @@ bool World::LiveHome(const GameObject& root) const {
 
 void World::Refresh(GameObject& object) {
     if (object.destroyed_) return;
+    Busy busy(*this);
     bool should = object.activeSelf_ &&
                   (object.parent_ ? object.parent_->activeInHierarchy_ : LiveHome(object));
     if (should == object.activeInHierarchy_) return;  // children follow their parent: unchanged
@@ -200,6 +203,7 @@ void World::Refresh(GameObject& object) {
 void World::Adopt(const std::shared_ptr<GameObject>& object, GameObject* parent) {
     if (parent) {
         object->parent_ = parent;
+        object->transform.Changed();
         parent->children_.push_back(object);
     } else {
         object->home_ = GameObject::Home::Scene;
@@ -210,6 +214,7 @@ void World::Adopt(const std::shared_ptr<GameObject>& object, GameObject* parent)
 
 void World::Activate(GameObject& object, Component& c) {
     if (!object.activeInHierarchy_) return;
+    Busy busy(*this);
     c.awoken_ = true;
     c.Awake();
     if (c.enabled_ && object.activeInHierarchy_ && c.gameObject_ == &object && !c.destroyed_)
@@ -218,6 +223,7 @@ void World::Activate(GameObject& object, Component& c) {
 
 void World::EnableComponent(Component& c) {
     if (c.live_ || c.destroyed_) return;
+    Busy busy(*this);
     c.live_ = true;
     if (c.wantsUpdate_) AddToList(updaters_, c, c.updateSlot_);
     if (c.wantsLateUpdate_) AddToList(lateUpdaters_, c, c.lateSlot_);
@@ -231,6 +237,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c, bool stopSequences) {
     if (stopSequences && c.sequenceCount_ > 0) StopSequences(c);
     if (!c.live_) return;
+    Busy busy(*this);
     c.live_ = false;
     RemoveFromList(updaters_, c.updateSlot_);
     RemoveFromList(lateUpdaters_, c.lateSlot_);
@@ -355,6 +362,7 @@ void World::Detach(GameObject& object) {
     if (object.parent_) {
         std::erase_if(object.parent_->children_, self);
         object.parent_ = nullptr;
+        object.transform.Changed();
         return;
     }
     for (auto* roots : {&sceneRoots_, &persistentRoots_, &templates_}) std::erase_if(*roots, self);
@@ -375,11 +383,19 @@ void World::RequestLoad(int buildIndex) {
 }
 
 void World::LoadNow(int buildIndex) {
+    if (busy_ > 0 || building_ > 0) {
+        Debug::Warn(
+            "LoadNow: refused inside a frame, a hook or a scene build, where it would "
+            "free the running code; use SceneManager::LoadScene, which loads at the "
+            "end of the frame");
+        return;
+    }
     RequestLoad(buildIndex);
     if (pendingLoad_ >= 0) ApplySceneLoad();
 }
 
 void World::ApplySceneLoad() {
+    Busy busy(*this);
     int index = std::exchange(pendingLoad_, -1);
     auto it = std::find_if(buildList.begin(), buildList.end(),
                            [&](auto& e) { return e.buildIndex == index; });

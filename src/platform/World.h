@@ -19,8 +19,11 @@ class World {
 
     double fixedStep = 1.0 / 60.0;  // real seconds per headless frame
 
-    // One frame: main-thread queue, input, Start, Update, sequences, timed calls,
-    // LateUpdate, destruction, scene load, render.
+    // One frame, in this order: the main-thread queue; input (onInput, then the
+    // input state's new frame); the physics step (bodies synced from their
+    // objects, then moved, then trigger contacts); Start; Update; sequences whose
+    // waits are over; due delayed and repeating calls; LateUpdate; end-of-frame
+    // destruction; a requested scene load; render (onRender).
     void Step();
     void Step(double realDelta);
     void RunFor(double realSeconds);  // whole frames of fixedStep
@@ -36,7 +39,9 @@ class World {
     void EndBuild();
 
     void RequestLoad(int buildIndex);
-    void LoadNow(int buildIndex);  // start-up: load without waiting for a frame
+    // Start-up: load without waiting for a frame. Refused (with a warning) inside
+    // a frame, a hook or a scene build, where it would free the running code.
+    void LoadNow(int buildIndex);
     SceneManager::Scene activeScene;
     std::vector<SceneManager::Entry> buildList;
 
@@ -76,6 +81,15 @@ class World {
         Ref<Object> target;
         bool isComponent;
         double due;
+    };
+
+    // Marks the engine as running game code (a frame, a hook, a scene build).
+    struct Busy {
+        explicit Busy(World& w) : world(w) { ++world.busy_; }
+        ~Busy() { --world.busy_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        World& world;
     };
 
     World() = default;
@@ -122,6 +136,7 @@ class World {
     std::vector<DelayedDestroy> delayedDestroys_;
     SequenceEntry* running_ = nullptr;
     int building_ = 0;
+    int busy_ = 0;
     int pendingLoad_ = -1;
     bool listHoles_ = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -225,6 +227,199 @@ TEST_F(ObjectModel, WorldValuesFollowEveryChangeUpTheChain) {
     mid->SetParent(other, false);
     EXPECT_TRUE(near({1, 3, 0}));
     EXPECT_TRUE(glm::all(glm::epsilonEqual(leaf->transform.Forward(), glm::vec3(1, 0, 0), 1e-5f)));
+}
+
+// World values composed from the local values up the chain, with nothing kept.
+struct Placement {
+    glm::mat4 matrix;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+Placement FromScratch(const GameObject& o) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* p = &o; p; p = p->parent()) chain.insert(chain.begin(), p);
+    glm::mat4 m(1.0f);
+    glm::quat r(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::vec3 s(1.0f);
+    for (const GameObject* p : chain) {
+        const glm::vec3 lp = p->transform.localPosition, ls = p->transform.localScale;
+        const glm::quat lr = p->transform.localRotation;
+        m = m * glm::translate(glm::mat4(1.0f), lp) * glm::mat4_cast(lr) *
+            glm::scale(glm::mat4(1.0f), ls);
+        r = r * lr;
+        s = s * ls;
+    }
+    return {m, glm::vec3(m[3]), r, s};
+}
+
+void ExpectPlacedAsComposed(const GameObject& o) {
+    SCOPED_TRACE(o.name);
+    const Placement want = FromScratch(o);
+    const Transform& t = o.transform;
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t.Position(), want.position, 1e-4f)));
+    EXPECT_NEAR(std::abs(glm::dot(t.Rotation(), want.rotation)), 1.0f, 1e-5f);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t.LossyScale(), want.scale, 1e-5f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t.TransformPoint({0, 0, 1}),
+                                           glm::vec3(want.matrix * glm::vec4(0, 0, 1, 1)), 1e-4f)));
+}
+
+// Kept world values are made again after every kind of change above them, and
+// only there: an object outside the changed branch keeps its stamp.
+TEST_F(ObjectModel, KeptWorldValuesFollowEveryKindOfChangeAndOnlyBelowIt) {
+    struct Objects {
+        GameObject *top, *mid, *leaf, *other, *bystander;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Objects&)> apply;
+        bool leafMoves = true, bystanderMoves = false;
+    };
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); };
+    const Case cases[] = {
+        {"whole position",
+         [](Objects& o) {
+             o.top->transform.localPosition = {4, 0, -1};
+         }},
+        {"one coordinate", [](Objects& o) { o.top->transform.localPosition.x -= 3; }},
+        {"compound position",
+         [](Objects& o) { o.top->transform.localPosition += glm::vec3(0, 1, 0); }},
+        {"whole rotation",
+         [](Objects& o) {
+             o.mid->transform.localRotation = Transform::Euler({0, 0, 45});
+         }},
+        {"compound rotation",
+         [](Objects& o) {
+             o.mid->transform.localRotation *= Transform::Euler({0, 45, 0});
+         }},
+        {"parent's scale",
+         [](Objects& o) {
+             o.top->transform.localScale = {2, 2, 2};
+         }},
+        {"parent's scale on one axis", [](Objects& o) { o.top->transform.localScale.z = 3; }},
+        {"parent's rotation by a method",
+         [](Objects& o) {
+             o.top->transform.Rotate({0, 20, 0});
+         }},
+        {"leaf placed in the world",
+         [&](Objects& o) {
+             o.leaf->transform.SetPosition({7, -2, 5});
+             EXPECT_TRUE(near(o.leaf->transform.Position(), {7, -2, 5}));
+         }},
+        {"leaf turned in the world",
+         [](Objects& o) {
+             o.leaf->transform.SetRotation(Transform::Euler({0, 90, 0}));
+             EXPECT_NEAR(
+                 std::abs(glm::dot(o.leaf->transform.Rotation(), Transform::Euler({0, 90, 0}))),
+                 1.0f, 1e-5f);
+         }},
+        {"reparented, world placement kept",
+         [&](Objects& o) {
+             const glm::vec3 before = o.mid->transform.Position();
+             o.mid->SetParent(o.other, true);
+             EXPECT_TRUE(near(o.mid->transform.Position(), before));
+         }},
+        {"reparented, local values kept", [](Objects& o) { o.mid->SetParent(o.other, false); }},
+        {"made a root", [](Objects& o) { o.mid->SetParent(nullptr, false); }},
+        {"old parent moved after reparenting",
+         [](Objects& o) {
+             o.mid->SetParent(o.other, false);
+             o.leaf->transform.Position();
+             o.top->transform.localPosition = {100, 0, 0};  // no longer above the leaf
+         }},
+        {"new parent moved after reparenting",
+         [](Objects& o) {
+             o.mid->SetParent(o.other, false);
+             o.leaf->transform.Position();
+             o.other->transform.localScale = {1, 3, 1};
+         },
+         true, true},
+        {"a copy of a local value written",
+         [](Objects& o) {
+             glm::vec3 plain = o.top->transform.localPosition;
+             plain.x = 50;
+             auto copy = o.top->transform.localPosition;
+             copy.x = 50;
+             copy += glm::vec3(1);
+             EXPECT_FLOAT_EQ(plain.x, 50.0f);
+             EXPECT_FLOAT_EQ(copy.x, 51.0f);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        World::Reset();
+        Objects o{GameObject::Create("top"), nullptr, nullptr, GameObject::Create("other"),
+                  nullptr};
+        o.mid = GameObject::Create("mid", o.top);
+        o.leaf = GameObject::Create("leaf", o.mid);
+        o.bystander = GameObject::Create("bystander", o.other);
+        o.top->transform.localPosition = {1, 2, 3};
+        o.top->transform.localRotation = Transform::Euler({0, 30, 0});
+        o.top->transform.localScale = {1, 2, 1};
+        o.mid->transform.localPosition = {0, 0, 2};
+        o.mid->transform.localRotation = Transform::Euler({10, 0, 0});
+        o.leaf->transform.localPosition = {0, 1, 1};
+        o.other->transform.localPosition = {5, 0, 0};
+        o.other->transform.localRotation = Transform::Euler({0, 90, 0});
+        o.other->transform.localScale = glm::vec3(2);
+        o.bystander->transform.localPosition = {0, 0, 1};
+        for (GameObject* g : {o.top, o.mid, o.leaf, o.other, o.bystander})
+            ExpectPlacedAsComposed(*g);
+        const uint64_t leafStamp = o.leaf->transform.WorldStamp();
+        const uint64_t bystanderStamp = o.bystander->transform.WorldStamp();
+
+        c.apply(o);
+        for (GameObject* g : {o.top, o.mid, o.leaf, o.other, o.bystander})
+            ExpectPlacedAsComposed(*g);
+        EXPECT_EQ(o.leaf->transform.WorldStamp() != leafStamp, c.leafMoves);
+        EXPECT_EQ(o.bystander->transform.WorldStamp() != bystanderStamp, c.bystanderMoves);
+    }
+}
+
+// Local values are read as the glm values they hold, by glm and by plain code.
+TEST_F(ObjectModel, LocalValuesReadAsTheirGlmTypes) {
+    Transform& a = GameObject::Create("a")->transform;
+    Transform& b = GameObject::Create("b")->transform;
+    a.localPosition = {3, 0, 4};
+    b.localPosition = {3, 0, 0};
+    a.localScale = {-2, 1, 1};
+    a.localRotation = Transform::Euler({0, 90, 0});
+    EXPECT_FLOAT_EQ(glm::length(a.localPosition), 5.0f);
+    EXPECT_FLOAT_EQ(glm::distance(a.localPosition, b.localPosition), 4.0f);
+    EXPECT_FLOAT_EQ(glm::dot(a.localPosition, b.localPosition), 9.0f);
+    EXPECT_FLOAT_EQ(glm::normalize(a.localPosition).z, 0.8f);
+    EXPECT_EQ(glm::abs(a.localScale), glm::vec3(2, 1, 1));
+    EXPECT_EQ(glm::min(a.localScale, b.localScale), glm::vec3(-2, 1, 1));
+    EXPECT_EQ(glm::max(a.localPosition, b.localPosition), glm::vec3(3, 0, 4));
+    EXPECT_NEAR(std::abs(glm::dot(a.localRotation, a.localRotation)), 1.0f, 1e-6f);
+    EXPECT_TRUE(glm::all(
+        glm::epsilonEqual(a.localRotation * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0), 1e-5f)));
+    EXPECT_EQ(a.localPosition + b.localPosition, glm::vec3(6, 0, 4));
+    EXPECT_TRUE(a.localPosition != b.localPosition);
+    const float x = a.localPosition.x;
+    EXPECT_EQ(x * 2 + a.localPosition.z, 10.0f);
+    EXPECT_FLOAT_EQ(a.localRotation.w, std::sqrt(0.5f));
+    EXPECT_EQ(a.localScale[0], -2.0f);
+}
+
+// A child that outlives its parent (held elsewhere) stands on its own then.
+TEST_F(ObjectModel, AChildLeftByItsDestroyedParentIsPlacedByItsOwnValues) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform.localPosition = {10, 0, 0};
+    parent->transform.localScale = glm::vec3(2);
+    GameObject* child = GameObject::Create("child", parent);
+    child->transform.localPosition = {1, 0, 0};
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(child->transform.Position(), glm::vec3(12, 0, 0), 1e-5f)));
+    auto held = std::static_pointer_cast<GameObject>(child->shared_from_this());
+    Ref<GameObject> parentRef = parent;
+    GameObject::Destroy(parent);
+    Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(held->parent(), nullptr);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(held->transform.Position(), glm::vec3(1, 0, 0), 1e-5f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(held->transform.LossyScale(), glm::vec3(1), 1e-5f)));
 }
 
 TEST_F(ObjectModel, FindByNameAndTypeSeesOnlyActiveObjects) {
