@@ -6,18 +6,18 @@
 #include <sstream>
 
 #include "gameplay/AutoFire.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/NumberText.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/World.h"
+#include "platform/services/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/services/Input.h"
+#include "platform/core/NumberText.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/core/World.h"
 #include "platform/kits/FPSMotor.h"
-#include "scenes/PrintableText.h"
+#include "platform/core/PrintableText.h"
 
 namespace {
 

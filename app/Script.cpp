@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "scenes/PrintableText.h"
+#include "platform/core/PrintableText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 namespace {
 // A store in a folder of its own, removed when the benchmark ends.

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
 
 // Ad trigger on an on-screen object: shows the configured ads while the
 // object is shown. Screens switch it off to hide the banners.

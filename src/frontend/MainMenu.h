@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
 
 // The main menu.
 class MainMenu : public Component {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
 
 // The gun shop's carousel. Its position is the chosen gun for the process.
 class gun_new_selection : public Component {

@@ -3,8 +3,8 @@
 #include "gameplay/AutoFire.h"
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/for_active_.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 void AfterShot() {

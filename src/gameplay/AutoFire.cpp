@@ -4,8 +4,8 @@
 
 #include "gameplay/DamageManager.h"
 #include "gameplay/Gameplay_Manager.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Physics.h"
 #include "platform/kits/GunBase.h"
 #include "world/movingObj.h"
 

@@ -1,7 +1,7 @@
 #include "gameplay/CameraMouseInput.h"
 
-#include "platform/Input.h"
-#include "platform/Screen.h"
+#include "platform/services/Input.h"
+#include "platform/services/Screen.h"
 
 void CameraMouseInput::Awake() {
     // Else the first drag would jump by the pointer's distance from the corner.

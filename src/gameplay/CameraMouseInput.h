@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 
 #include "gameplay/OrbitCamera.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Drags an orbit camera with the primary mouse button: a drag across the full
 // screen height turns it a full circle.

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Collider.h"
-#include "platform/Debug.h"
-#include "platform/PrefsStore.h"
-#include "platform/SaturatingMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Debug.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/kits/MinimapItem.h"
 #include "state/PrefsKeys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 // A coin lying in the level: the player's touch adds amount_ to the running
 // pickup total, plays the effect and removes the coin.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gameplay/LevelManager.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 

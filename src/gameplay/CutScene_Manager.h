@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Sequence.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Sequence.h"
 
 // The introduction before a level: hides the HUD, shows the level's animal,
 // then its instructions; start_game hands over to the level flow.

@@ -2,8 +2,8 @@
 
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/LevelManager.h"
-#include "platform/GameObject.h"
-#include "platform/SaturatingMath.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/kits/ScoreBoard.h"
 #include "state/ModeSelection.h"
 #include "world/animal_spawner.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "platform/kits/DamageManagerBase.h"
 
 // Health of an animal or of the player, with the game's death step: an

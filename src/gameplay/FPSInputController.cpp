@@ -1,10 +1,10 @@
 #include "gameplay/FPSInputController.h"
 
 #include "gameplay/Gameplay_Manager.h"
-#include "platform/Application.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/services/Application.h"
+#include "platform/services/Input.h"
+#include "platform/services/Screen.h"
+#include "platform/core/Time.h"
 #include "state/ModeSelection.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 #include "gameplay/GunHanddle.h"
 #include "platform/kits/FPSMotor.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // What an orbit camera circles: its position is the pivot, its heading and pitch
 // the centre of the range the camera may swing through.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "gameplay/LevelManager.h"
-#include "platform/Debug.h"
-#include "platform/Time.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 
 void GameTutorial::Start() {
     if (MsgPanel) MsgPanel->SetActive(true);

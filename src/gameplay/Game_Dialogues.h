@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 // The level flow's panels and texts.
 struct Game_Dialogues {

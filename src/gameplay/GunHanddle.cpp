@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gameplay/Gameplay_Manager.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 GunBase* GunHanddle::CurrentGun() const {
     if (GunIndex < 0 || static_cast<size_t>(GunIndex) >= Guns.size()) return nullptr;

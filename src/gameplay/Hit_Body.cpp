@@ -4,8 +4,8 @@
 
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/for_active_.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/kits/AS_BulletBase.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "gameplay/DamageManager.h"
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 #include "platform/kits/AS_HitReceiver.h"
 
 // A body part of an animal: damage and praise by the part's tag.

@@ -6,10 +6,10 @@
 #include "gameplay/Game_Dialogues.h"
 #include "gameplay/Level_Data.h"
 #include "gameplay/SFX_Objects.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/StaticState.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
+#include "platform/ui/Text.h"
 
 // The gameplay scene's level flow: picks the level's record, places the player,
 // shows the instructions, runs the objective count, the countdown and free

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 // One level's record (scene data).
 struct Level_Data {

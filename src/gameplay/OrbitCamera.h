@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/FocusPoint.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // A camera that orbits a FocusPoint at a fixed distance, turning towards the
 // wanted angle with damping. Yaw and pitch are kept apart so the camera never rolls.

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 // The level flow's sounds.
 struct SFX_Objects {

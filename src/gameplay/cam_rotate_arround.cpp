@@ -1,7 +1,7 @@
 #include "gameplay/cam_rotate_arround.h"
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 void cam_rotate_arround::Update() {
     GameObject* pivot = target.Get();

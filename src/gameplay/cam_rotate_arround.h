@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Circles its object around a target about the world vertical. Runs on real time,
 // so a result view keeps turning while the game is paused.

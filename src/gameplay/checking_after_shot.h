@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // On after-shot objects: waits two real seconds when shown, and nothing more.
 class checking_after_shot : public Component {

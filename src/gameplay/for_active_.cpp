@@ -1,10 +1,10 @@
 #include "gameplay/for_active_.h"
 
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
-#include "platform/Debug.h"
-#include "platform/Renderer.h"
-#include "platform/Rigidbody.h"
+#include "platform/render/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Debug.h"
+#include "platform/render/Renderer.h"
+#include "platform/physics/Rigidbody.h"
 #include "world/movingObj.h"
 
 namespace {

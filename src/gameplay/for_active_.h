@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 
 // On the slow-motion bullet: its animation hides the gun, hands the camera to
 // the bullet tip and starts the flight; its parts fall away on real time.

@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Sequence.h"
-#include "platform/StaticState.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/StaticState.h"
+#include "platform/ui/Text.h"
 
 class LevelManager;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Puts the current level's instruction into the Text on this object, from one
 // array per mode and environment, indexed by level number - 1.

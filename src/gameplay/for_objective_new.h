@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
 
 // The objective texts of every level, one array per mode and environment,
 // indexed by level number - 1; the level flow reads them through `instance`.

@@ -1,7 +1,7 @@
 #include "gameplay/hand_handler.h"
 
-#include "platform/GameObject.h"
-#include "platform/Slider.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Slider.h"
 
 void hand_handler::OnEnable() {
     if (hand) hand->SetActive(true);

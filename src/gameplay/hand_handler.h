@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // The hint hand on the zoom slider: shown until the player zooms.
 class hand_handler : public Component {

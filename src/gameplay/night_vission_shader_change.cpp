@@ -4,8 +4,8 @@
 
 #include "gameplay/AutoFire.h"
 #include "gameplay/DamageManager.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

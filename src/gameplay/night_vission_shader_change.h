@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Renderer.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/StaticState.h"
 
 // On every animal: the animal under the crosshair is drawn outlined and shows
 // its aim bar; the others keep their normal material.

@@ -1,6 +1,6 @@
 #include "gameplay/off_auto.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 Sequence off_auto::HideLater() {
     co_await WaitForSecondsRealtime(time_);

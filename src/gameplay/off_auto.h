@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Hides its own object a while (real time) after it is shown.
 class off_auto : public Component {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AudioSource.h"
-#include "platform/Debug.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Sequence.h"
-#include "platform/StaticState.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/StaticState.h"
+#include "platform/ui/Text.h"
 
 // Typewriter text: reveals TextToType over 3 s of real time, then stops the
 // typing sound on this object and offers the OK button.

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Scene glue: runs an action a while (real time) after its object is shown,
 // e.g. a loading overlay that moves on once its bar would be full.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "scenes/LevelContent.h"
 
 // Animals as simple bodies: a root with the health, aim-outline, minimap and

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "scenes/AnimalsScene.h"
 #include "scenes/GameplayScene.h"
 #include "state/SceneNames.h"

@@ -8,8 +8,8 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/hand_handler.h"
 #include "gameplay/off_auto.h"
-#include "platform/Application.h"
-#include "platform/Image.h"
+#include "platform/services/Application.h"
+#include "platform/ui/Image.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 

@@ -4,8 +4,8 @@
 
 #include "gameplay/Coins_pickup.h"
 #include "gameplay/LevelManager.h"
-#include "platform/Renderer.h"
-#include "platform/SphereCollider.h"
+#include "platform/render/Renderer.h"
+#include "platform/physics/SphereCollider.h"
 #include "scenes/AnimalBodies.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/Ref.h"
-#include "platform/Slider.h"
-#include "platform/Widget.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Widget.h"
 #include "scenes/LevelContent.h"
 
 class AutoFire;

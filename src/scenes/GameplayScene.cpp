@@ -5,8 +5,8 @@
 
 #include "gameplay/LevelManager.h"
 #include "gameplay/for_objective_new.h"
-#include "platform/AudioSource.h"
-#include "platform/BoxCollider.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/kits/AS_Environment.h"
 #include "platform/kits/AS_Manager.h"
 #include "platform/kits/ScoreBoard.h"

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/NumberText.h"
-#include "scenes/PrintableText.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/PrintableText.h"
 #include "scenes/SceneKit.h"
-#include "scenes/TextFile.h"
+#include "platform/core/TextFile.h"
 
 using nlohmann::json;
 

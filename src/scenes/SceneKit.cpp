@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 #include "scenes/LevelContent.h"
 
 namespace SceneKit {

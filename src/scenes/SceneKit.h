@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/Widget.h"
+#include "platform/ui/Button.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Widget.h"
 
 // Small helpers for scene builders: UI objects with their layout rectangle in
 // the 1280x720 reference layout.

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "platform/sdk/AppAnalyticsService.h"
 #include "platform/sdk/EngineAnalyticsService.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 // Run-time flags shared with the ad system.
 class Constantss {

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 void CustomAnalytics::logDesignEvent(std::string_view eventName) {
     // Analytics must never take the game down with it.

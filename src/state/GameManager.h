@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 // Process-wide state of the running game; not a scene object, so it survives
 // every scene load.

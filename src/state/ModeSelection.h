@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
 
 // The mode and environment screen's component. It holds the player's selection,
 // which every later scene reads through `instance`: the latest screen to become

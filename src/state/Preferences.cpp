@@ -1,6 +1,6 @@
 #include "state/Preferences.h"
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "state/PrefsKeys.h"
 
 Preferences& Preferences::Instance() {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 // The saved progress record: eleven stored values, loaded once on first use.
 // Setting any property saves all eleven and commits, so a crash right after a

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 // Every stored key the game reads or writes, with the value a read returns when
 // the key is absent. Read and write them only through these.

@@ -2,9 +2,9 @@
 
 #include "gameplay/DamageManager.h"
 #include "gameplay/Gameplay_Manager.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 namespace {
 constexpr int kBite = 30;

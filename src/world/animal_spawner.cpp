@@ -4,9 +4,9 @@
 #include <string>
 
 #include "gameplay/Gameplay_Manager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "state/ModeSelection.h"
 
 void animal_spawner::OnEnable() {

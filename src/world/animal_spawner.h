@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
 
 // Keeps free hunting's map populated: five animals when it becomes active,
 // one more for every animal that dies.

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/StaticState.h"
 
 // On a level's scenery: lifts the hand-placed animals to the top of the scene
 // and lists them for the night-vision switch.

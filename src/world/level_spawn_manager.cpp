@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 
 void level_spawn_manager::OnEnable() {
     GameObject* parent = gameObject()->GetChild(0);

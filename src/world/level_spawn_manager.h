@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // On a level's scenery: creates the level's animals at their placements under
 // the scenery's first child, and moves the player to the start.

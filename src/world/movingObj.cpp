@@ -5,9 +5,9 @@
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/for_active_.h"
 #include "gameplay/night_vission_shader_change.h"
-#include "platform/Debug.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
+#include "platform/core/Debug.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Time.h"
 #include "platform/kits/AS_BulletBase.h"
 
 namespace {

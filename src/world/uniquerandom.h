@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Holds a list of numbers for a scene; does nothing by itself.
 class uniquerandom : public Component {

@@ -4,12 +4,12 @@
 
 #include "Runner.h"
 #include "Script.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/SceneManager.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/services/Input.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "support/WorldFixture.h"
 
 namespace {

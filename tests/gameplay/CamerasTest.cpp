@@ -11,11 +11,11 @@
 #include "gameplay/FocusPoint.h"
 #include "gameplay/OrbitCamera.h"
 #include "gameplay/cam_rotate_arround.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Input.h"
+#include "platform/services/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "support/WorldFixture.h"
 
 namespace {

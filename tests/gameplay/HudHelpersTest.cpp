@@ -2,9 +2,9 @@
 
 #include "gameplay/hand_handler.h"
 #include "gameplay/off_auto.h"
-#include "platform/GameObject.h"
-#include "platform/Slider.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Slider.h"
+#include "platform/core/Time.h"
 #include "support/WorldFixture.h"
 
 namespace {

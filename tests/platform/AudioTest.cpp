@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioListener.h"
-#include "platform/AudioLog.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioLog.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "support/WorldFixture.h"
 
 namespace {

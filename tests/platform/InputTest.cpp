@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Input.h"
+#include "platform/core/Time.h"
 #include "support/WorldFixture.h"
 
 namespace {

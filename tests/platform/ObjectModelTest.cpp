@@ -4,10 +4,10 @@
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,8 +20,8 @@
 #include <set>
 #include <thread>
 
-#include "platform/Debug.h"
-#include "platform/StaticState.h"
+#include "platform/core/Debug.h"
+#include "platform/core/StaticState.h"
 
 namespace fs = std::filesystem;
 

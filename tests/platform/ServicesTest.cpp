@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioLog.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/SystemInfo.h"
+#include "platform/services/Application.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioLog.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/services/Screen.h"
+#include "platform/services/SystemInfo.h"
 #include "support/WorldFixture.h"
 
 namespace {

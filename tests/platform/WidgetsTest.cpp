@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/ScrollView.h"
-#include "platform/Scrollbar.h"
-#include "platform/Slider.h"
+#include "platform/ui/Button.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
 #include "support/WorldFixture.h"
 
 namespace {

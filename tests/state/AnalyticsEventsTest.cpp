@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/DataFolder.h"
-#include "platform/Debug.h"
-#include "platform/StaticState.h"
+#include "platform/services/DataFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/core/StaticState.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/AppAnalyticsService.h"
 #include "platform/sdk/GameAnalyticsService.h"

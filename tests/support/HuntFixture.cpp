@@ -5,14 +5,14 @@
 #include "gameplay/AS_Bullet.h"
 #include "gameplay/AutoFire.h"
 #include "gameplay/Hit_Body.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/BoxCollider.h"
-#include "platform/Image.h"
-#include "platform/Renderer.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/render/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 
 namespace {
 constexpr int kAnimalLayer = 9;

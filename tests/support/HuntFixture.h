@@ -7,8 +7,8 @@
 #include "gameplay/Gun.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/for_active_.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/core/GameObject.h"
 #include "support/WorldFixture.h"
 #include "world/movingObj.h"
 

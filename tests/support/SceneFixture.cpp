@@ -2,8 +2,8 @@
 
 #include "Runner.h"
 #include "Script.h"
-#include "platform/Application.h"
-#include "platform/DataFolder.h"
+#include "platform/services/Application.h"
+#include "platform/services/DataFolder.h"
 #include "scenes/BuildList.h"
 
 void SceneFixture::SetUp() {

@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include "platform/DataFolder.h"
+#include "platform/services/DataFolder.h"
 
 std::filesystem::path MakeTempDir(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/World.h"
+#include "platform/core/Debug.h"
+#include "platform/core/World.h"
 
 // A fresh world for every test: class-wide state reset, debug lines captured,
 // a private data folder, fixed 1/60 s frames.

@@ -5,12 +5,12 @@
 #include "gameplay/AS_Bullet.h"
 #include "gameplay/Hit_Body.h"
 #include "gameplay/night_vission_shader_change.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
-#include "platform/Renderer.h"
-#include "platform/Rigidbody.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/render/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Renderer.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Time.h"
 #include "support/HuntFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "gameplay/Gameplay_Manager.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "state/ModeSelection.h"
 #include "support/WorldFixture.h"
 #include "world/animal_spawner.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Collider.h"
-#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Time.h"
 #include "platform/kits/AS_HitReceiver.h"
 #include "platform/kits/AS_Manager.h"
 

@@ -2,9 +2,9 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Physics.h"
 
 class AS_HitReceiver;
 

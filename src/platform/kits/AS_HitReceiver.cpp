@@ -1,6 +1,6 @@
 #include "platform/kits/AS_HitReceiver.h"
 
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
 void AS_HitReceiver::OnHit(const RaycastHit& hit, AS_BulletBase&) {
     KitHit(hit);

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/StaticState.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 
 #include "platform/kits/AS_Environment.h"
 

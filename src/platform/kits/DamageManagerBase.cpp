@@ -1,8 +1,8 @@
 #include "platform/kits/DamageManagerBase.h"
 
-#include "platform/Debug.h"
-#include "platform/Random.h"
-#include "platform/SaturatingMath.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/SaturatingMath.h"
 
 namespace {
 GameObject* ChildNamed(const GameObject& parent, const std::string& name) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 // The shooter kit's health component: health, the damage operation, the
 // dead-body swap and what a kill scores. Each frame, while health is below 1,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Debug.h"
-#include "platform/Time.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;  // frame steps do not add up exactly

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 #include "platform/kits/FPSMotor.h"
 

@@ -1,6 +1,6 @@
 #include "platform/kits/MinimapItem.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 void MinimapItem::DestroyItem(bool destroy) {
     iconShown = false;

@@ -1,6 +1,6 @@
 #include "platform/kits/NpcAI.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace {
 constexpr float kStill = 0.05f;  // units per second below which it stands

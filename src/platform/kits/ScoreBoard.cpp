@@ -1,6 +1,6 @@
 #include "platform/kits/ScoreBoard.h"
 
-#include "platform/SaturatingMath.h"
+#include "platform/core/SaturatingMath.h"
 
 void ScoreBoard::AddScore(int score, float distance, const std::string& suffix) {
     entries.push_back({score, distance, suffix});

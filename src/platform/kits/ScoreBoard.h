@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 // The shooter kit's score board: a running score from kills.
 class ScoreBoard : public Component {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/DataFolder.h"
-#include "platform/Debug.h"
-#include "platform/StaticState.h"
+#include "platform/services/DataFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/core/StaticState.h"
 
 namespace {
 struct LogState {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/StaticState.h"
+#include "platform/core/Debug.h"
+#include "platform/core/StaticState.h"
 #include "platform/sdk/AnalyticsLog.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/DataFolder.h"
-#include "platform/Debug.h"
+#include "platform/services/DataFolder.h"
+#include "platform/core/Debug.h"
 #include "platform/sdk/AnalyticsLog.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/StaticState.h"
+#include "platform/core/StaticState.h"
 
 enum class ProgressionStatus { Start, Complete, Fail };
 enum class ResourceFlowType { Source, Sink };
