@@ -5,9 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Debug.h"
-#include "platform/services/Input.h"
 #include "platform/core/MainThread.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Time.h"
 
@@ -88,6 +86,10 @@ void World::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();
 }
 
+void World::SetStep(FramePoint point, std::function<void(double)> step) {
+    steps_[static_cast<int>(point)] = std::move(step);
+}
+
 void World::RunFor(double realSeconds) {
     RunFrames(static_cast<int>(std::llround(realSeconds / fixedStep)));
 }
@@ -103,8 +105,8 @@ void World::Step(double realDelta) {
 
     MainThread::Drain();
     if (onInput) onInput();
-    Input::NewFrame();
-    Physics::Simulate(Time::deltaTime_);
+    for (auto& step : steps_)
+        if (step) step(Time::deltaTime_);
 
     auto starts = std::move(startQueue_);
     startQueue_.clear();

@@ -33,6 +33,17 @@ class World {
     std::function<void()> onInput;   // after the main-thread queue
     std::function<void()> onRender;  // last
 
+    // The engine's services above the core (input, physics) put their step at a
+    // fixed point of the frame, so the loop calls them without knowing them. A
+    // service sets its step when it is first used; a later call replaces it. The
+    // steps outlive Reset: the services they call reset their own state.
+    enum class FramePoint {
+        Input,    // after onInput: the input state's new frame
+        Physics,  // after input, before Start: sync, move, trigger contacts
+        Count
+    };
+    void SetStep(FramePoint point, std::function<void(double scaledDelta)> step);
+
     // While building a scene, objects get Awake and OnEnable only at EndBuild, so
     // that their fields are set first.
     void BeginBuild();
@@ -57,6 +68,7 @@ class World {
     void Adopt(const std::shared_ptr<GameObject>& object, GameObject* parent);
 
   private:
+    std::function<void(double)> steps_[static_cast<int>(FramePoint::Count)];
     friend class GameObject;
     friend class Component;
 

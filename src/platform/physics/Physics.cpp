@@ -1,8 +1,18 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/physics/Collider.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+
+void PhysicsWorld::JoinTheFrame() {
+    static const bool joined = [] {
+        World::Get().SetStep(World::FramePoint::Physics,
+                             [](double scaledDelta) { PhysicsWorld::Simulate(scaledDelta); });
+        return true;
+    }();
+    (void)joined;
+}
 
 GameObject* RaycastHit::gameObject() const {
     return collider ? collider->gameObject() : nullptr;

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Time.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 struct physics_detail::Body {
     enum class Kind { Static, Controller, Dynamic, Kinematic };
@@ -896,6 +896,7 @@ class Mover {
 
 void PhysicsWorld::Add(Collider& c) {
     if (Access::BodyOf(c) || c.IsDestroyed() || !c.gameObject()) return;
+    JoinTheFrame();
     Collider::Shape desc = c.WorldShape();
     if (desc.kind == Collider::Shape::Kind::None) return;
     World& w = Get();

@@ -31,4 +31,7 @@ class PhysicsWorld {
     static MoveResult Move(CharacterController& controller, const glm::vec3& motion);
 
     static void Reset();
+
+    // Puts Simulate into the frame loop; called when the first body arrives.
+    static void JoinTheFrame();
 };

@@ -1,5 +1,7 @@
 #include "platform/services/Input.h"
 
+#include "platform/core/World.h"
+
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -97,6 +99,16 @@ const Control* FindKey(KeyCode key) {
     auto i = static_cast<size_t>(key);
     return i < keys.size() ? &keys[i] : nullptr;
 }
+
+// The input state moves on once a frame from the first value fed in.
+void JoinTheFrame() {
+    static const bool joined = [] {
+        World::Get().SetStep(World::FramePoint::Input, [](double) { Input::NewFrame(); });
+        return true;
+    }();
+    (void)joined;
+}
+
 }  // namespace
 
 void Input::NewFrame() {
@@ -109,6 +121,7 @@ void Input::NewFrame() {
 // ---------------------------------------------------------------- feed
 
 void Input::SetButton(std::string_view name, bool held) {
+    JoinTheFrame();
     auto it = buttons.find(name);
     if (it == buttons.end()) {
         if (!held) return;  // never pressed: nothing to record
@@ -118,12 +131,14 @@ void Input::SetButton(std::string_view name, bool held) {
 }
 
 void Input::SetKey(KeyCode key, bool held) {
+    JoinTheFrame();
     if (key == KeyCode::None) return;
     auto i = static_cast<size_t>(key);
     if (i < keys.size()) keys[i].Feed(held);
 }
 
 void Input::SetAxis(std::string_view name, float value) {
+    JoinTheFrame();
     if (!std::isfinite(value)) value = 0.0f;
     auto it = fedAxes.find(name);
     if (it == fedAxes.end())
@@ -133,6 +148,7 @@ void Input::SetAxis(std::string_view name, float value) {
 }
 
 void Input::SetMousePosition(glm::vec2 position) {
+    JoinTheFrame();
     if (std::isfinite(position.x) && std::isfinite(position.y)) fedMouse = position;
 }
 
@@ -142,6 +158,7 @@ std::optional<KeyCode> Input::MouseKey(int button) {
 }
 
 void Input::SetMouseButton(int button, bool held) {
+    JoinTheFrame();
     if (auto key = MouseKey(button)) SetKey(*key, held);
 }
 
