@@ -102,7 +102,7 @@ TEST_F(ServicesTest, RefusalNamesTheLink) {
     auto warnings = Debug::Warnings();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("file:///etc/passwd"), std::string::npos);
-    EXPECT_NE(warnings[1].find("https://x/\\x0d\\x0aSet-Cookie"), std::string::npos);
+    EXPECT_NE(warnings[1].find("https://x/\\r\\nSet-Cookie"), std::string::npos);
 }
 
 TEST_F(ServicesTest, BrowserGetsTheLinkAsOneArgumentWithoutAShell) {

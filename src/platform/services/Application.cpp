@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/core/Debug.h"
+#include "platform/core/PrintableText.h"
 
 extern char** environ;
 
@@ -71,19 +72,7 @@ bool ValidHost(std::string_view hostPort) {
 
 // The URL as one printable line, for the warning.
 std::string Printable(std::string_view url) {
-    constexpr size_t kShown = 200;
-    std::string out;
-    for (unsigned char c : url.substr(0, kShown)) {
-        if (c < 0x20 || c >= 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (url.size() > kShown) out += "...";
-    return out;
+    return EscapedPiece(url, 200);
 }
 
 // Starts xdg-open and reaps it (and any later ones) from a helper thread, so

@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "platform/core/Debug.h"
-#include "platform/store/SqlitePrefsStore.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/StaticState.h"
+#include "platform/store/SqlitePrefsStore.h"
 
 namespace {
 std::unique_ptr<PrefsStore>& CurrentSlot() {
@@ -41,75 +42,12 @@ const char* TypeName(PrefsStore::Type type) {
     return "a value";
 }
 
-// Length of the well-formed UTF-8 sequence at the start of text when a terminal
-// shows it as a plain visible character, else 0 (its bytes are then escaped).
-std::size_t PrintableUtf8(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        point = (point << 6) | (byte(i) & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < smallest[length] || point > 0x10FFFF) return 0;  // overlong, too big
-    if (point >= 0xD800 && point <= 0xDFFF) return 0;            // surrogate
-    if (point < 0xA0) return 0;                                  // C1 control
-    if (point == 0x2028 || point == 0x2029) return 0;            // line breaks
-    // Invisible or reordering marks would hide what the key really holds.
-    if ((point >= 0x200B && point <= 0x200F) || (point >= 0x202A && point <= 0x202E) ||
-        (point >= 0x2066 && point <= 0x2069) || point == 0xFEFF) {
-        return 0;
-    }
-    return length;
-}
 }  // namespace
 
 std::string QuotedKey(std::string_view key) {
     constexpr std::size_t kShown = 64;  // bytes of the key; the rest is cut
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    std::size_t at = 0;
-    while (at < key.size() && at < kShown) {
-        const auto c = static_cast<unsigned char>(key[at]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else if (const std::size_t n = c >= 0x80 ? PrintableUtf8(key.substr(at)) : 0) {
-            out.append(key.substr(at, n));
-            at += n;
-            continue;
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-        ++at;
-    }
-    out += '"';
-    if (at < key.size()) out += "... (" + std::to_string(key.size()) + " bytes)";
+    std::string out = '"' + EscapedText(key.substr(0, kShown), '"') + '"';
+    if (key.size() > kShown) out += "... (" + std::to_string(key.size()) + " bytes)";
     return out;
 }
 
