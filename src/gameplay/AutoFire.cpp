@@ -4,10 +4,10 @@
 
 #include "gameplay/DamageManager.h"
 #include "gameplay/Gameplay_Manager.h"
+#include "gameplay/movingObj.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
 #include "platform/kits/GunBase.h"
-#include "world/movingObj.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

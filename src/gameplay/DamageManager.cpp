@@ -6,7 +6,6 @@
 #include "platform/core/SaturatingMath.h"
 #include "platform/kits/ScoreBoard.h"
 #include "state/ModeSelection.h"
-#include "world/animal_spawner.h"
 
 void DamageManager::Dead() {
     if (!IsPlayer) {
@@ -36,8 +35,7 @@ void DamageManager::AfterDead(const std::string& suffix) {
     } else if (LevelManager* level = LevelManager::Instance()) {
         level->TestObjectiveCompleteBtnClick();
     }
-    if (ModeSelection::Current().mode_index == 3)
-        if (animal_spawner* spawner = Present(animal_spawner::instance)) spawner->spawn_animal();
+    if (ModeSelection::Current().mode_index == 3 && onFreeHuntingDeath) onFreeHuntingDeath();
 }
 
 void DamageManager::Wound(int amount) {

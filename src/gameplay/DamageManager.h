@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 
-#include "platform/physics/Physics.h"
+#include "platform/core/StaticState.h"
 #include "platform/kits/DamageManagerBase.h"
+#include "platform/physics/Physics.h"
 
 // Health of an animal or of the player, with the game's death step: an
 // animal's death counts an objective (or respawns in free hunting); the
@@ -21,9 +23,14 @@ class DamageManager : public DamageManagerBase {
     static GameObject* HitRoot(const RaycastHit& hit);
     static GameObject* HitRoot(GameObject* hitObject);
 
+    // An animal's death in free hunting asks for the next animal. The spawner
+    // lives in the world, which the kill path does not see: the scene wires it.
+    static inline std::function<void()> onFreeHuntingDeath;
+
   protected:
     void Dead() override;
 
   private:
     bool failed_ = false;  // the player's death has failed the level
+    static inline StaticReset reset_{[] { onFreeHuntingDeath = nullptr; }};
 };

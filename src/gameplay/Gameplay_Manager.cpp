@@ -3,8 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "frontend/MainMenu.h"
-#include "frontend/gun_new_selection.h"
+#include "gameplay/LevelAnimals.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/hand_handler.h"
 #include "gameplay/night_vission_shader_change.h"
@@ -12,16 +11,16 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NumberText.h"
-#include "platform/store/PrefsStore.h"
-#include "platform/render/Renderer.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/kits/GunBase.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/PrefsStore.h"
 #include "state/GameManager.h"
+#include "state/MenuChoices.h"
 #include "state/ModeSelection.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
-#include "world/level_parent_manager.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ void Gameplay_Manager::OnEnable() {
 
     // The selected gun's look on the visible model.
     if (my_gun) {
-        const int selected = gun_new_selection::counter;
+        const int selected = MenuChoices::counter;
         if (selected >= 0 && static_cast<size_t>(selected) < new_texture.size()) {
             const std::string& material = new_texture[static_cast<size_t>(selected)];
             if (auto* body = my_gun->GetComponent<Renderer>()) body->material = material;
@@ -160,20 +159,18 @@ void Gameplay_Manager::for_night_button() {
 void Gameplay_Manager::night_vision() {
     night_pressed = true;
     Show(gun_cam, false);
-    if (auto& level = level_parent_manager::instnace)
-        for (auto& animal : level->this_level_animals)
-            if (animal) Debug::Log("3132");
+    for (auto& animal : LevelAnimals::Current())
+        if (animal) Debug::Log("3132");
 }
 
 void Gameplay_Manager::night_vission_off() {
     night_pressed = false;
     Show(gun_cam, true);
-    if (auto& level = level_parent_manager::instnace)
-        for (auto& animal : level->this_level_animals) {
-            if (!animal) continue;
-            auto* look = animal->GetComponent<night_vission_shader_change>();
-            if (look && look->object_to_change) look->object_to_change->material = look->shader_;
-        }
+    for (auto& animal : LevelAnimals::Current()) {
+        if (!animal) continue;
+        auto* look = animal->GetComponent<night_vission_shader_change>();
+        if (look && look->object_to_change) look->object_to_change->material = look->shader_;
+    }
 }
 
 void Gameplay_Manager::for_music_on() {
@@ -185,11 +182,11 @@ void Gameplay_Manager::for_music_off() {
 }
 
 void Gameplay_Manager::for_sound_on() {
-    if (MainMenu::instance) MainMenu::instance->sound_pressd = true;
+    MenuChoices::sound_pressd = true;  // the main menu's sound_pressd
 }
 
 void Gameplay_Manager::for_sound_off() {
-    if (MainMenu::instance) MainMenu::instance->sound_pressd = false;
+    MenuChoices::sound_pressd = false;
 }
 
 void Gameplay_Manager::after_shot() {

@@ -1,11 +1,11 @@
 #include "gameplay/for_active_.h"
 
-#include "platform/render/Animator.h"
-#include "platform/physics/BoxCollider.h"
+#include "gameplay/movingObj.h"
 #include "platform/core/Debug.h"
-#include "platform/render/Renderer.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "world/movingObj.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 

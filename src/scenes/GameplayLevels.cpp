@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "gameplay/Coins_pickup.h"
+#include "gameplay/DamageManager.h"
 #include "gameplay/LevelManager.h"
-#include "platform/render/Renderer.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Renderer.h"
 #include "scenes/AnimalBodies.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
@@ -91,8 +92,15 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
     }
 }
 
+void WireFreeHuntingRespawn() {
+    DamageManager::onFreeHuntingDeath = [] {
+        if (animal_spawner* spawner = Present(animal_spawner::instance)) spawner->spawn_animal();
+    };
+}
+
 // Free hunting's spawner: a pool of five per mode, one template per spawn point.
 void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTemplates& animals) {
+    WireFreeHuntingRespawn();
     GameObject* spawner = Node("spawner_", nullptr, false);
     lm.spawner_ = spawner;
     auto* s = spawner->AddComponent<animal_spawner>();

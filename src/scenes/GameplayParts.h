@@ -63,6 +63,9 @@ PlayerRig BuildPlayer();
 void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,
                  AnimalTemplates& animals);
 void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTemplates& animals);
+// A death in free hunting reaches the spawner that registered last (part of
+// BuildFreeHunting; fixtures without a spawner of the scene's call it alone).
+void WireFreeHuntingRespawn();
 
 // What the scene's builders share once the level flow and the player exist.
 struct GameplayBuild {

@@ -5,16 +5,16 @@
 #include "gameplay/Gun.h"
 #include "gameplay/GunHanddle.h"
 #include "gameplay/for_active_.h"
-#include "platform/render/Animator.h"
+#include "gameplay/movingObj.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Camera.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/render/Renderer.h"
 #include "platform/kits/FPSMotor.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "scenes/AnimalBodies.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
-#include "world/movingObj.h"
 
 using namespace SceneKit;
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "scenes/GameplayParts.h"
 
 namespace {
 constexpr int kAnimalLayer = 9;
@@ -105,6 +106,7 @@ void HuntFixture::SetUp() {
     rock->AddComponent<BoxCollider>()->size = glm::vec3(4);
 
     levelObject = GameObject::Create("Level_1");
+    GameplayParts::WireFreeHuntingRespawn();  // a death in free hunting reaches a test's spawner
     world().EndBuild();
 
     level->ActivateLevel();  // the hunt is on: kills count

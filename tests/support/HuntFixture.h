@@ -7,10 +7,10 @@
 #include "gameplay/Gun.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/for_active_.h"
+#include "gameplay/movingObj.h"
 #include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
 #include "support/WorldFixture.h"
-#include "world/movingObj.h"
 
 // A level in the middle of a hunt, built by hand: the level flow with its
 // objective count, the HUD, the aim rig with the rifle at eye height looking

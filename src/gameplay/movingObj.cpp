@@ -1,4 +1,4 @@
-#include "world/movingObj.h"
+#include "gameplay/movingObj.h"
 
 #include "gameplay/AutoFire.h"
 #include "gameplay/DamageManager.h"
@@ -6,9 +6,9 @@
 #include "gameplay/for_active_.h"
 #include "gameplay/night_vission_shader_change.h"
 #include "platform/core/Debug.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Time.h"
 #include "platform/kits/AS_BulletBase.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 
