@@ -8,7 +8,7 @@
 
 namespace {
 void AfterShot() {
-    if (Ref<Gameplay_Manager> hud{Gameplay_Manager::instance}) hud->after_shot();
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) hud->after_shot();
 }
 }  // namespace
 
@@ -17,10 +17,10 @@ void AS_Bullet::wait_for_kill() {
 }
 
 void AS_Bullet::OnRayHit(const RaycastHit&) {
-    Ref<Gameplay_Manager> hud{Gameplay_Manager::instance};
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     if (hud) hud->ShowKillTag("You Are A Good Hunter", false);
     if (auto* look = gameObject()->GetComponent<for_active_>()) look->after_hit();
-    if (Ref<AutoFire> aim{AutoFire::instance}; aim && aim->distance_ < 50)
+    if (AutoFire* aim = Present(AutoFire::instance); aim && aim->distance_ < 50)
         Debug::Log("direct kill");
     // The HUD comes back on the HUD's own clock: the bullet is gone by then.
     if (hud) hud->Invoke("wait_for_kill", 2.0f, AfterShot);

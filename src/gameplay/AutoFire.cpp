@@ -8,11 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/kits/GunBase.h"
 #include "platform/physics/Physics.h"
+#include "state/Layers.h"
 
 namespace {
 
-constexpr float kAimRange = 10000.0f;
-constexpr int kAnimalLayers = 1 << 9;
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kGreen{0, 1, 0, 1};
 
@@ -48,7 +47,7 @@ movingObj* AutoFire::SlowMotionBullet() const {
 
 void AutoFire::Update() {
     Image* cross = nullptr;
-    if (auto& hud = Gameplay_Manager::instance) cross = hud->cross_img.Get();
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) cross = hud->cross_img.Get();
     if (cross) cross->color = kWhite;
     if (tag_name) tag_name->text = " ";
     if (!Shootpoint) return;
@@ -58,7 +57,7 @@ void AutoFire::Update() {
     RaycastHit hit;
 
     // Animals only: the finisher's target, even when scenery stands in front.
-    if (Physics::Raycast(origin, aim, kAimRange, kAnimalLayers, hit))
+    if (Physics::Raycast(origin, aim, Layers::kAimRange, Layers::kAnimalMask, hit))
         if (GameObject* animal = AnimalHit(hit)) {
             if (movingObj* flight = SlowMotionBullet()) flight->animal = animal;
             if (player)
@@ -67,6 +66,6 @@ void AutoFire::Update() {
         }
 
     // Everything: green only when nothing stands between the aim and the animal.
-    if (Physics::Raycast(origin, aim, kAimRange, Physics::AllLayers, hit) && cross)
+    if (Physics::Raycast(origin, aim, Layers::kAimRange, Physics::AllLayers, hit) && cross)
         cross->color = AnimalHit(hit) ? kGreen : kWhite;
 }

@@ -1,10 +1,10 @@
 #include "gameplay/FPSInputController.h"
 
 #include "gameplay/Gameplay_Manager.h"
+#include "platform/core/Time.h"
 #include "platform/services/Application.h"
 #include "platform/services/Input.h"
 #include "platform/services/Screen.h"
-#include "platform/core/Time.h"
 #include "state/ModeSelection.h"
 
 namespace {
@@ -33,7 +33,7 @@ void FPSInputController::References(RefVisitor& v) {
 void FPSInputController::Update() {
     FPSMotor* motor = FPSmotor.Get();
     GunHanddle* guns = gunHanddle.Get();
-    Gameplay_Manager* hud = Gameplay_Manager::instance.get();
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
 
     // Look.
     const float x = Input::GetAxis("Mouse X");

@@ -53,7 +53,7 @@ void GunHanddle::Reload() {
     RunAll(onReload);
     GunBase* gun = CurrentGun();
     if (gun) Debug::Log("reloading");
-    if (Ref<Gameplay_Manager> hud{Gameplay_Manager::instance}) hud->fire_pressed = false;
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) hud->fire_pressed = false;
     if (gun) gun->Reload();
 }
 

@@ -23,7 +23,7 @@ constexpr PartHit kParts[] = {
 };
 
 void Praise(const std::string& text) {
-    if (Ref<Gameplay_Manager> hud{Gameplay_Manager::instance}) hud->ShowKillTag(text, true);
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) hud->ShowKillTag(text, true);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void Hit_Body::Start() {
 
 void Hit_Body::OnHit(const RaycastHit& hit, AS_BulletBase& bullet) {
     const float distance = glm::distance(bullet.shootingPoint, hit.point);
-    if (Ref<for_active_> look{for_active_::instance}; look && look->hit_particles)
+    if (for_active_* look = Present(for_active_::instance); look && look->hit_particles)
         look->hit_particles->SetActive(true);
     if (GameObject* root = DamageManager::HitRoot(hit)) Debug::Log(root->name);
 

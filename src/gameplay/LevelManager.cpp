@@ -10,11 +10,11 @@
 #include "gameplay/for_objective_new.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
-#include "platform/services/Input.h"
 #include "platform/core/NumberText.h"
-#include "platform/store/PrefsStore.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/services/Input.h"
+#include "platform/store/PrefsStore.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 #include "state/Preferences.h"
@@ -61,18 +61,18 @@ bool FreeHunting() {
 }
 
 GameObject* Jeep() {
-    auto& hud = Gameplay_Manager::instance;
-    return hud && hud->jeep ? hud->jeep.Get() : nullptr;
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
+    return hud ? hud->jeep.Get() : nullptr;
 }
 
 void SwitchHudAds(bool on) {
-    auto& hud = Gameplay_Manager::instance;
-    if (!hud || !hud->gameObject()) return;
+    Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
+    if (!hud) return;
     if (auto* ads = hud->gameObject()->GetComponent<ShowAds>()) ads->SetEnabled(on);
 }
 
 void ShowHudPlayer(bool shown) {
-    if (auto& hud = Gameplay_Manager::instance) Show(hud->player, shown);
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) Show(hud->player, shown);
 }
 
 // "{0:00}" of a whole number: at least two digits, sign in front.
@@ -85,12 +85,10 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 LevelManager* LevelManager::Instance() {
-    if (!Ref<LevelManager>(_instance)) {
-        LevelManager* found = GameObject::FindObjectOfType<LevelManager>();
-        _instance =
-            found ? std::static_pointer_cast<LevelManager>(found->shared_from_this()) : nullptr;
-    }
-    return _instance.get();
+    if (LevelManager* registered = Present(_instance)) return registered;
+    LevelManager* found = GameObject::FindObjectOfType<LevelManager>();
+    _instance = found ? std::static_pointer_cast<LevelManager>(found->shared_from_this()) : nullptr;
+    return found;
 }
 
 void LevelManager::References(RefVisitor& v) {
@@ -302,7 +300,7 @@ void LevelManager::Game_start_things() {
     const auto& s = ModeSelection::Current();
     if (!LevelMode()) return;
     if (s.mode_index == 2) Show(joy_stick, false);
-    auto& holder = for_objective_new::instance;
+    for_objective_new* holder = Present(for_objective_new::instance);
     if (!holder) {
         Debug::Warn("LevelManager: no objective texts in the scene");
         return;
@@ -434,7 +432,7 @@ Sequence LevelManager::OnLevelStatus() {
     Debug::Log(ShortestText(delay));
     co_await WaitForSeconds(delay);
 
-    if (auto& hud = Gameplay_Manager::instance) {
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) {
         Show(hud->player, true);
         Show(hud->great_job, true);
     }
@@ -446,7 +444,7 @@ Sequence LevelManager::OnLevelStatus() {
     if (SFX_Elements.FXAudioSource)
         SFX_Elements.FXAudioSource->PlayOneShot(SFX_Elements.LevelCompleteSFX);
     ShowHudPlayer(false);
-    if (auto& aim = AutoFire::instance; aim && aim->guns)
+    if (AutoFire* aim = Present(AutoFire::instance); aim && aim->guns)
         if (auto* gun = aim->guns->GetComponentInChildren<Gun>(true)) gun->Zooming = false;
     UpdateLevel();
     SwitchHudAds(false);

@@ -9,13 +9,12 @@
 #include "platform/core/Time.h"
 #include "platform/kits/AS_BulletBase.h"
 #include "platform/physics/Physics.h"
+#include "state/Layers.h"
 
 namespace {
 
 constexpr float kFlightFactor = 15.0f;  // units per real second per unit of speed
 constexpr float kLookAhead = 25.0f;
-constexpr float kAimRange = 10000.0f;
-constexpr int kAnimalLayers = 1 << 9;
 constexpr float kHandOverDistance = 5.0f;
 constexpr float kKillDistance = 1.0f;
 constexpr float kOvershoot = 0.1f;  // past the aim point, so its surface is on the ray
@@ -28,7 +27,7 @@ glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep)
 }
 
 void ShowHud() {
-    if (Ref<Gameplay_Manager> hud{Gameplay_Manager::instance}; hud && hud->hud_)
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance); hud && hud->hud_)
         hud->hud_->SetActive(true);
 }
 
@@ -47,11 +46,13 @@ void movingObj::Update() {
     const float step = speed * kFlightFactor * static_cast<float>(Time::unscaledDeltaTime());
     t.SetPosition(MoveTowards(t.Position(), t.Position() + t.Forward() * kLookAhead, step));
 
-    Ref<AutoFire> aim{AutoFire::instance};
+    AutoFire* aim = Present(AutoFire::instance);
     if (!aim || !aim->Shootpoint) return;
     const Transform& from = aim->Shootpoint->transform;
     RaycastHit hit;
-    if (!Physics::Raycast(from.Position(), from.Forward(), kAimRange, kAnimalLayers, hit)) return;
+    if (!Physics::Raycast(from.Position(), from.Forward(), Layers::kAimRange, Layers::kAnimalMask,
+                          hit))
+        return;
     GameObject* root = DamageManager::HitRoot(hit);
     const float distance = glm::distance(t.Position(), hit.point);
     auto* view = gameObject()->GetComponent<for_active_>();

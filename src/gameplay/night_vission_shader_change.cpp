@@ -6,11 +6,9 @@
 #include "gameplay/DamageManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
+#include "state/Layers.h"
 
 namespace {
-
-constexpr float kAimRange = 10000.0f;
-constexpr int kAnimalLayers = 1 << 9;
 
 // The look component of the animal a hit counts against, or null.
 night_vission_shader_change* AimedLook(const RaycastHit& hit) {
@@ -43,18 +41,18 @@ void night_vission_shader_change::Update() {
     if (bar) bar->SetActive(false);
     if (object_to_change) object_to_change->material = shader_;
 
-    AutoFire* aim = AutoFire::instance.get();
-    if (!aim || !aim->gameObject() || !aim->Shootpoint) return;
+    AutoFire* aim = Present(AutoFire::instance);
+    if (!aim || !aim->Shootpoint) return;
     const Transform& point = aim->Shootpoint->transform;
     const glm::vec3 origin = point.Position();
     const glm::vec3 forward = point.Forward();
     RaycastHit hit;
 
-    if (Physics::Raycast(origin, forward, kAimRange, kAnimalLayers, hit))
+    if (Physics::Raycast(origin, forward, Layers::kAimRange, Layers::kAnimalMask, hit))
         if (night_vission_shader_change* aimed = AimedLook(hit); aimed && aimed->bar)
             aimed->bar->SetActive(true);
 
-    if (Physics::Raycast(origin, forward, kAimRange, Physics::AllLayers, hit))
+    if (Physics::Raycast(origin, forward, Layers::kAimRange, Physics::AllLayers, hit))
         if (night_vission_shader_change* aimed = AimedLook(hit); aimed && aimed->object_to_change)
             aimed->object_to_change->material = aimed->outline_;
 }

@@ -15,6 +15,7 @@
 #include "scenes/AnimalBodies.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
+#include "state/Layers.h"
 
 using namespace SceneKit;
 
@@ -39,7 +40,7 @@ GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
     auto* parts = b->AddComponent<for_active_>();
     auto* flight = b->AddComponent<movingObj>();
     flight->SetEnabled(false);
-    b->AddComponent<AS_Bullet>()->HitLayers = 1 << AnimalBodies::kAnimalLayer;
+    b->AddComponent<AS_Bullet>()->HitLayers = Layers::kAnimalMask;
     auto* clip = b->AddComponent<Animator>();
     clip->unscaledTime = true;
     clip->AddEvent(0.05f, [](GameObject& o) {

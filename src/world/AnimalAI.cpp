@@ -25,7 +25,7 @@ Sequence AnimalAI::Attack() {
         if (auto* health = player->root()->GetComponent<DamageManager>()) health->Wound(kBite);
     co_await WaitForSeconds(ShootDelay);
 
-    if (Ref<Gameplay_Manager> hud{Gameplay_Manager::instance}; hud && hud->hit_effect)
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance); hud && hud->hit_effect)
         hud->hit_effect->SetActive(true);
     Debug::Log("attack");
     FireAttack();

@@ -79,7 +79,8 @@ void animal_spawner::spwan_animals_first_time() {
     Variant variant;
     if (!CurrentVariant(variant)) return;
     if (ModeSelection::Current().free_mode_index >= 2) Debug::Log(variant.label);
-    if (auto& hud = Gameplay_Manager::instance) hud->enable_env_free_mode(variant.scenery);
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance))
+        hud->enable_env_free_mode(variant.scenery);
     for (int i = 0; i < kFirstSpawn; ++i) {
         Debug::Log(std::to_string(i));
         if (GameObject* copy = SpawnAt(*variant.pool, uniqueNumber[static_cast<size_t>(i)]))
@@ -91,7 +92,8 @@ void animal_spawner::spawn_animal() {
     Variant variant;
     if (!CurrentVariant(variant)) return;
     Debug::Log(variant.label);
-    if (auto& hud = Gameplay_Manager::instance) hud->enable_env_free_mode(variant.scenery);
+    if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance))
+        hud->enable_env_free_mode(variant.scenery);
     random_number = Random::Range(0, static_cast<int>(variant.pool->size()));
     SpawnAt(*variant.pool, random_number);
 }
