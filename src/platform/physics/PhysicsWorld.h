@@ -10,6 +10,8 @@ class Rigidbody;
 
 // The collision world behind Physics and the collider components, on Bullet.
 // Engine internals: game code uses Physics and the components instead.
+// Its parts: PhysicsWorld.cpp (bodies and the frame's sync), PhysicsWorldRays.cpp,
+// PhysicsWorldTriggers.cpp and PhysicsWorldMove.cpp, sharing PhysicsWorldInternal.h.
 class PhysicsWorld {
   public:
     static void Add(Collider& collider);
