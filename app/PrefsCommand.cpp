@@ -5,8 +5,8 @@
 
 #include "Runner.h"
 #include "Script.h"
-#include "platform/store/PrefsStore.h"
 #include "platform/core/PrintableText.h"
+#include "platform/store/PrefsStore.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <sstream>
 
 #include "gameplay/AutoFire.h"
-#include "platform/services/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/services/Input.h"
 #include "platform/core/NumberText.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/World.h"
 #include "platform/kits/FPSMotor.h"
-#include "platform/core/PrintableText.h"
+#include "platform/physics/Collider.h"
+#include "platform/services/Application.h"
+#include "platform/services/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

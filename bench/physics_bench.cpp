@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/DataFolder.h"
 #include "platform/core/Debug.h"
 #include "platform/core/StaticState.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/AppAnalyticsService.h"
 #include "platform/sdk/EngineAnalyticsService.h"
 #include "platform/sdk/GameAnalyticsService.h"
+#include "platform/services/DataFolder.h"
 #include "support/WorldFixture.h"
 
 namespace fs = std::filesystem;

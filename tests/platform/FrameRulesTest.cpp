@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/SceneManager.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
 #include "support/WorldFixture.h"
 
 namespace {

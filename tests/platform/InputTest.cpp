@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/services/Input.h"
 #include "platform/core/Time.h"
+#include "platform/services/Input.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Animator.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/core/GameObject.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/core/Time.h"
 #include "platform/kits/AS_BulletBase.h"
 #include "platform/kits/AS_Environment.h"
@@ -25,6 +19,12 @@
 #include "platform/kits/FPSMotor.h"
 #include "platform/kits/GunBase.h"
 #include "platform/kits/NpcAI.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/core/Time.h"
 #include "support/WorldFixture.h"
 
 namespace {

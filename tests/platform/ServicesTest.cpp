@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/services/Application.h"
 #include "platform/services/Screen.h"
 #include "platform/services/SystemInfo.h"
 #include "support/WorldFixture.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"

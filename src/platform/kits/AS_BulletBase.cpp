@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Time.h"
 #include "platform/kits/AS_HitReceiver.h"
 #include "platform/kits/AS_Manager.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 bool Within(const GameObject* ancestor, const GameObject* object) {

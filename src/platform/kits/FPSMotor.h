@@ -2,9 +2,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/physics/CharacterController.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/CharacterController.h"
 
 // The shooter kit's first-person motor. Each frame it turns the body (yaw) and
 // the head (pitch) by the look direction, walks the character controller by

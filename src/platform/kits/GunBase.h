@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 
 #include "platform/kits/FPSMotor.h"
 

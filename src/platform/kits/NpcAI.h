@@ -1,11 +1,11 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/render/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/render/Animator.h"
 
 // The NPC AI kit's character: it watches the player and, once the player is
 // within attackRange, either flees to new_point (should_run) or attacks.

@@ -5,8 +5,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 Collider::Shape CharacterController::WorldShape() const {
     glm::vec3 scale = gameObject() ? glm::abs(gameObject()->transform.LossyScale()) : glm::vec3(1);

@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Component.h"
+#include "platform/physics/Collider.h"
 
 enum class ForceMode {
     Force,           // newtons, over the frame's time

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/services/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/services/Screen.h"
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const float aspect =

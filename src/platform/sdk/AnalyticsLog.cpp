@@ -5,9 +5,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/services/DataFolder.h"
 #include "platform/core/Debug.h"
 #include "platform/core/StaticState.h"
+#include "platform/services/DataFolder.h"
 
 namespace {
 struct LogState {

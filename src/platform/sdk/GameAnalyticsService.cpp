@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/DataFolder.h"
 #include "platform/core/Debug.h"
 #include "platform/sdk/AnalyticsLog.h"
+#include "platform/services/DataFolder.h"
 
 namespace {
 std::string Env(const char* name) {
