@@ -56,8 +56,12 @@ struct PlayerRig {
     GameObject* gunCam = nullptr;
 };
 
+// The ground, the bullet kit's wind and manager, and the score board.
+void BuildGround();
 // The player rig with its rifle, the miss bullet and the slow-motion bullet.
 PlayerRig BuildPlayer();
+// The level flow's music and sound effects, under a "Sounds" object it returns.
+GameObject* BuildLevelSounds(LevelManager& lm);
 
 // Every level of the six sets, and free hunting's spawner.
 void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,

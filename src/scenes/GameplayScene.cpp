@@ -6,10 +6,10 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/for_objective_new.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/kits/AS_Environment.h"
 #include "platform/kits/AS_Manager.h"
 #include "platform/kits/ScoreBoard.h"
+#include "platform/physics/BoxCollider.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
@@ -23,23 +23,11 @@ void BuildGameplayScene() {
     auto* lm = Node("LevelManager")->AddComponent<LevelManager>();
 
     // The world: ground, player rig, vehicle, sounds, levels, free-hunting spawner.
-    GameObject* ground = Node("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
-    ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
-    Node("AS_Environment")->AddComponent<AS_Environment>()->WindSpeed = {0.5f, 0, 0};
-    Node("AS_Manager")->AddComponent<AS_Manager>();
-    Node("ScoreBoard")->AddComponent<ScoreBoard>();
-
+    BuildGround();
     PlayerRig rig = BuildPlayer();
     GameObject* playerMain = rig.main;
     GameObject* jeep = Node("jeep", nullptr, false);
-    GameObject* sounds = Node("Sounds");
-    lm->SFX_Elements.Background_SFX = Sound("Background_SFX", sounds, "level_music", true, true);
-    lm->SFX_Elements.FXAudioSource =
-        Sound("FXAudioSource", sounds, "", false, true)->GetComponent<AudioSource>();
-    lm->SFX_Elements.CoundDownSFX = Sound("CoundDownSFX", sounds, "countdown", true, false);
-    lm->SFX_Elements.LevelCompleteSFX = "level_complete";
-    lm->SFX_Elements.LevelFailedSFX = "level_failed";
+    GameObject* sounds = BuildLevelSounds(*lm);
     AnimalTemplates animals(content, playerMain);
     BuildLevels(*lm, content, Node("Levels"), animals);
     BuildFreeHunting(*lm, content, animals);
@@ -71,3 +59,27 @@ void BuildGameplayScene() {
     BuildPanels(b);
     BuildCutScene(b);
 }
+
+namespace GameplayParts {
+
+void BuildGround() {
+    GameObject* ground = Node("Ground");
+    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
+    Node("AS_Environment")->AddComponent<AS_Environment>()->WindSpeed = {0.5f, 0, 0};
+    Node("AS_Manager")->AddComponent<AS_Manager>();
+    Node("ScoreBoard")->AddComponent<ScoreBoard>();
+}
+
+GameObject* BuildLevelSounds(LevelManager& lm) {
+    GameObject* sounds = Node("Sounds");
+    lm.SFX_Elements.Background_SFX = Sound("Background_SFX", sounds, "level_music", true, true);
+    lm.SFX_Elements.FXAudioSource =
+        Sound("FXAudioSource", sounds, "", false, true)->GetComponent<AudioSource>();
+    lm.SFX_Elements.CoundDownSFX = Sound("CoundDownSFX", sounds, "countdown", true, false);
+    lm.SFX_Elements.LevelCompleteSFX = "level_complete";
+    lm.SFX_Elements.LevelFailedSFX = "level_failed";
+    return sounds;
+}
+
+}  // namespace GameplayParts

@@ -18,22 +18,22 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/kits/GunBase.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "state/GameManager.h"
+#include "state/Layers.h"
 #include "state/ModeSelection.h"
 #include "state/PrefsKeys.h"
-#include "support/WorldFixture.h"
+#include "support/HuntFixture.h"
 #include "world/level_parent_manager.h"
 
 namespace {
 
-constexpr int kAnimalLayer = 9;
 const glm::vec4 kGreen{0, 1, 0, 1};
 const glm::vec4 kWhite{1, 1, 1, 1};
 
@@ -43,99 +43,25 @@ int Plays(const std::string& clip) {
         std::count_if(log.begin(), log.end(), [&](auto& e) { return e.clip == clip; }));
 }
 
-int Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-}
-
-// A sound object that plays each time it is shown.
-GameObject* Sound(const std::string& name, const std::string& clip) {
-    GameObject* o = GameObject::Create(name);
-    auto* source = o->AddComponent<AudioSource>();
-    source->clip = clip;
-    source->playOnAwake = true;
-    return o;
-}
-
-// The gameplay scene's HUD and aim rig, wired as the scene builder does, with
-// the player at the origin aiming along +Z from eye height.
-class Hud : public WorldFixture {
+// The gameplay scene's HUD and player rig as its builders make them, built by
+// each test once it has set what the scene's start reads.
+class Hud : public HuntFixture {
   protected:
-    Gameplay_Manager* hud = nullptr;
-    GunBase* gun = nullptr;
-    GameObject* bullet = nullptr;  // the slow-motion bullet template
+    void SetUp() override { WorldFixture::SetUp(); }
+
     Slider* zoom = nullptr;
     hand_handler* hint = nullptr;
     Slider* sensitivity = nullptr;
     Image* cross = nullptr;
     AutoFire* aim = nullptr;
-    GameObject* shootpoint = nullptr;
 
     void Build() {
-        world().BeginBuild();
-        GameObject* manager = GameObject::Create("Gameplay_Manager");
-        hud = manager->AddComponent<Gameplay_Manager>();
-
-        GameObject* scenery = GameObject::Create("envirment_");
-        GameObject::Create("jungle", scenery);
-        GameObject::Create("snow", scenery)->SetActive(false);
-        hud->envirment_ = scenery;
-
-        GameObject* player = GameObject::Create("PlayerMain");
-        hud->player = GameObject::Create("player", player);
-        hud->my_gun = GameObject::Create("my_gun", hud->player.Get());
-        hud->my_gun->AddComponent<Renderer>()->material = "plain";
-        GameObject::Create("gun_scope", hud->my_gun.Get())->AddComponent<Renderer>()->material =
-            "plain";
-        hud->new_texture = {"gun_0", "gun_1", "gun_2"};
-
-        GameObject* rig = GameObject::Create("AutoFire", player);
-        aim = rig->AddComponent<AutoFire>();
-        shootpoint = GameObject::Create("Shootpoint", rig);
-        shootpoint->transform.SetPosition({0, 1.6f, 0});
-        aim->Shootpoint = shootpoint;
-        aim->player = player;
-        aim->tag_name = GameObject::Create("tag_name")->AddComponent<Text>();
-        GameObject* guns = GameObject::Create("guns", rig);
-        gun = guns->AddComponent<GunBase>();
-        bullet = GameObject::CreateTemplate("Bullets");
-        bullet->AddComponent<movingObj>();
-        gun->Bullets = bullet;
-        aim->guns = guns;
-        hud->autofire_ = rig;
-        hud->gun = guns;
-
-        GameObject* canvas = GameObject::Create("Canvas");
-        hud->hud_ = GameObject::Create("Hud", canvas);
-        cross = GameObject::Create("cross_img", hud->hud_.Get())->AddComponent<Image>();
-        hud->cross_img = cross;
-        hud->kill_tag = GameObject::Create("kill_tag", hud->hud_.Get());
-        hud->kill_tag->AddComponent<Text>();
-        hud->great_job = GameObject::Create("great_job", hud->hud_.Get());
-        hud->great_job->SetActive(false);
-        hud->scope = GameObject::Create("scope", hud->hud_.Get());
-        hud->gun_cam = GameObject::Create("gun_cam", player);
-
-        GameObject* zoomObject = GameObject::Create("slider_", hud->hud_.Get());
-        zoom = zoomObject->AddComponent<Slider>();
-        zoom->maxValue = 4;
-        hint = zoomObject->AddComponent<hand_handler>();
-        hint->hand = GameObject::Create("hand", zoomObject);
-        hud->slider_ = zoom;
-        Ref<Gameplay_Manager> ref = hud;
-        zoom->AddListener([ref](float) {
-            if (ref) ref->for_zoom();
-        });
-
-        sensitivity = GameObject::Create("senstvit_slider", canvas)->AddComponent<Slider>();
-        sensitivity->maxValue = 10;
-        hud->senstvit_slider = sensitivity;
-        sensitivity->AddListener([ref](float) {
-            if (ref) ref->senstivity_change();
-        });
-
-        hud->slider_zoom_sound = Sound("slider_zoom_sound", "zoom_click");
-        hud->zoom_sound = Sound("zoom_sound", "zoom");
-        world().EndBuild();
+        BuildScene();
+        zoom = hud->slider_.Get();
+        hint = zoom->gameObject()->GetComponent<hand_handler>();
+        sensitivity = hud->senstvit_slider.Get();
+        cross = hud->cross_img.Get();
+        aim = rig.autoFire;
     }
 
     // An animal on layer 9 whose body part (a child) carries the collider, so
@@ -147,11 +73,11 @@ class Hud : public WorldFixture {
     };
     Animal MakeAnimal(const std::string& name, glm::vec3 at, GameObject* parent = nullptr) {
         GameObject* root = GameObject::Create(name, parent);
-        root->layer = kAnimalLayer;
+        root->layer = Layers::kAnimalLayer;
         root->transform.SetPosition(at);
         root->AddComponent<DamageManager>();
         GameObject* body = GameObject::Create("body", root);
-        body->layer = kAnimalLayer;
+        body->layer = Layers::kAnimalLayer;
         body->AddComponent<BoxCollider>()->size = {1, 4, 1};
         auto* skin = GameObject::Create("mesh", root)->AddComponent<Renderer>();
         skin->material = name + "_skin";
@@ -169,8 +95,10 @@ class Hud : public WorldFixture {
         wall->AddComponent<BoxCollider>()->size = {4, 4, 1};
         return wall;
     }
-    void AimAt(glm::vec3 point) { shootpoint->transform.LookAt(point); }
-    movingObj* Flight() const { return bullet->GetComponent<movingObj>(); }
+    movingObj* Flight() const { return bulletTemplate->GetComponent<movingObj>(); }
+    void Click(const std::string& button) {
+        hud->hud_->FindChild(button)->GetComponent<Button>()->Click();
+    }
 };
 
 TEST_F(Hud, EverySceneStartSetsUpTheSceneAndResetsTheSensitivity) {
@@ -182,7 +110,8 @@ TEST_F(Hud, EverySceneStartSetsUpTheSceneAndResetsTheSensitivity) {
     Time::timeScale = 0;
     Build();
 
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"slider2", "3"}));
+    // The level flow's lines come first: it is the scene's first object.
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"mode0", "free mode0", "3", "slider2", "3"}));
     EXPECT_EQ(PrefsStore::Current().Get(Keys::slider_value), 2.0f);
     EXPECT_EQ(sensitivity->value(), 2.0f);
     EXPECT_EQ(gun->MouseSensitive, 2.0f);
@@ -194,9 +123,9 @@ TEST_F(Hud, EverySceneStartSetsUpTheSceneAndResetsTheSensitivity) {
     EXPECT_EQ(hud->my_gun->GetChild(0)->GetComponent<Renderer>()->material, "gun_2");
 
     // The player moves the slider; the next start puts it back.
-    sensitivity->SetValue(6);
-    EXPECT_EQ(gun->MouseSensitive, 6.0f);
-    EXPECT_EQ(PrefsStore::Current().Get(Keys::slider_value), 6.0f);
+    sensitivity->SetValue(4);
+    EXPECT_EQ(gun->MouseSensitive, 4.0f);
+    EXPECT_EQ(PrefsStore::Current().Get(Keys::slider_value), 4.0f);
     hud->gameObject()->SetActive(false);
     hud->gameObject()->SetActive(true);
     EXPECT_EQ(PrefsStore::Current().Get(Keys::slider_value), 2.0f);
@@ -207,10 +136,10 @@ TEST_F(Hud, EverySceneStartSetsUpTheSceneAndResetsTheSensitivity) {
 TEST_F(Hud, ASelectionOutsideTheSceneDataWarnsAndChangesNothing) {
     ModeSelection* selection = GameObject::Create("ModeSelection")->AddComponent<ModeSelection>();
     selection->index_envirnment = 4;
-    gun_new_selection::counter = 3;
+    gun_new_selection::counter = 6;  // the shop has six guns: 0 to 5
     Build();
-    EXPECT_EQ(hud->my_gun->GetComponent<Renderer>()->material, "plain");
-    EXPECT_EQ(hud->my_gun->GetChild(0)->GetComponent<Renderer>()->material, "plain");
+    EXPECT_EQ(hud->my_gun->GetComponent<Renderer>()->material, "");
+    EXPECT_EQ(hud->my_gun->GetChild(0)->GetComponent<Renderer>()->material, "");
     EXPECT_EQ(Debug::Warnings().size(), 2u);
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_EQ(gun->MouseSensitive, 2.0f);  // the rest of the set-up still runs
@@ -225,7 +154,7 @@ TEST_F(Hud, TheZoomSliderPicksTheLevelAndSwapsCrosshairForScope) {
     } cases[] = {
         {2.7f, 2, true, false, false}, {0.0f, 0, false, true, true},
         {0.5f, 0, true, false, false},  // zoomed in at the first level
-        {3.5f, 2, true, false, false},  // beyond the gun's three levels: the last one
+        {3.5f, 2, true, false, false},  // the slider stops at the rifle's last level
         {0.0f, 0, false, true, true},
     };
     int sounds = Plays("zoom_click");
@@ -238,16 +167,23 @@ TEST_F(Hud, TheZoomSliderPicksTheLevelAndSwapsCrosshairForScope) {
         EXPECT_EQ(cross->gameObject()->activeSelf(), c.crossShown);
         EXPECT_EQ(hint->hand->activeSelf(), c.handShown);
     }
-    EXPECT_EQ(Debug::Warnings().size(), 1u);  // the 3.5
+    EXPECT_TRUE(Debug::Warnings().empty());
+
+    // A gun with fewer zoom levels than the slider reaches: its last one, and a warning.
+    gun->ZoomFOVLists.resize(2);
+    zoom->SetValue(2.7f);
+    EXPECT_EQ(gun->IndexZoom, 1);
+    EXPECT_TRUE(gun->Zooming);
+    EXPECT_EQ(Debug::Warnings().size(), 1u);
 }
 
 TEST_F(Hud, NightVisionAlternatesAndSkipsAbsentAnimals) {
     Build();
     Animal deer = MakeAnimal("deer", {0, 0, 50});
     Animal boar = MakeAnimal("boar", {5, 0, 50});
-    GameObject* rock = GameObject::Create("rock");  // listed, but without the look component
-    auto* level = GameObject::Create("Level_1")->AddComponent<level_parent_manager>();
-    level->this_level_animals = {deer.root, boar.root, rock};
+    GameObject* stone = GameObject::Create("stone");  // listed, but without the look component
+    auto* scenery = GameObject::Create("Level_2")->AddComponent<level_parent_manager>();
+    scenery->this_level_animals = {deer.root, boar.root, stone};
     GameObject::Destroy(boar.root);
     Step();
     Debug::ClearCaptured();
@@ -273,32 +209,52 @@ TEST_F(Hud, NightVisionAlternatesAndSkipsAbsentAnimals) {
     EXPECT_FALSE(hud->gun_cam->activeSelf());
 }
 
-TEST_F(Hud, MusicAndSoundButtons) {
+TEST_F(Hud, TheMusicButtonsSetTheVolumeAndTheSoundButtonsTheMenusChoice) {
     Build();
-    hud->for_sound_off();  // no menu has run: nothing to set
-    auto* menu = GameObject::Create("MainMenu")->AddComponent<MainMenu>();
-    hud->for_music_off();
-    EXPECT_EQ(AudioListener::volume(), 0.0f);
-    hud->for_music_on();
-    EXPECT_EQ(AudioListener::volume(), 1.0f);
-    hud->for_sound_off();
-    EXPECT_FALSE(menu->sound_pressd);
-    hud->for_sound_on();
-    EXPECT_TRUE(menu->sound_pressd);
+    struct Case {
+        const char* button;
+        float volume;
+        bool sound;
+    } cases[] = {
+        {"for_music_off", 0, true},
+        {"for_sound_off", 0, false},
+        {"for_music_on", 1, false},
+        {"for_sound_on", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        EXPECT_EQ(AudioListener::volume(), c.volume);
+        EXPECT_EQ(MainMenu::sound_pressd, c.sound);
+    }
 }
 
-TEST_F(Hud, AfterTheFinisherTheHudComesBack) {
+TEST_F(Hud, TheHudComesBackTwoGameSecondsAfterTheFinishersImpact) {
     Build();
-    for (GameObject* o :
-         {hud->autofire_.Get(), cross->gameObject(), hud->player.Get(), hud->hud_.Get()})
-        o->SetActive(false);
-    hud->fire_pressed = true;
-    hud->after_shot();
-    for (GameObject* o : {hud->great_job.Get(), hud->autofire_.Get(), cross->gameObject(),
-                          hud->player.Get(), hud->hud_.Get()})
-        EXPECT_TRUE(o->activeSelf()) << o->name;
+    level->ActivateLevel();
+    level->Objectives = 1;
+    HuntFixture::Animal deer = AddAnimal("Deer1", 0);
+    Step();
+    AimAt(deer.Part("Head"));
+    Fire();
+    ASSERT_EQ(Time::timeScale, 0.0f);
+    ASSERT_FALSE(cross->gameObject()->activeSelf());
+    Text* praise = hud->kill_tag->GetComponent<Text>();
+    praise->text.clear();
+    for (int i = 0; i < 600 && praise->text.empty(); ++i) Step();
+    ASSERT_EQ(praise->text, "You Are A Good Hunter");  // the impact
+    ASSERT_EQ(Time::timeScale, 1.0f);
+    EXPECT_TRUE(hud->hud_->activeSelf());  // the bullet brought the HUD's root back
+
+    RunFor(1.95);
+    EXPECT_FALSE(cross->gameObject()->activeSelf());
+    EXPECT_TRUE(hud->kill_tag->activeSelf());
+    EXPECT_TRUE(hud->fire_pressed);
+    RunFor(0.1);
+    EXPECT_TRUE(cross->gameObject()->activeSelf());
     EXPECT_FALSE(hud->kill_tag->activeSelf());
     EXPECT_FALSE(hud->fire_pressed);
+    EXPECT_TRUE(hud->autofire_->activeSelf());
 }
 
 TEST_F(Hud, KillTagShowsItsTextAndRestartsOnRequest) {
@@ -320,20 +276,15 @@ TEST_F(Hud, KillTagShowsItsTextAndRestartsOnRequest) {
 
 TEST_F(Hud, LevelFailFailsTheLevelAndHidesThePlayerHalfARealSecondLater) {
     Build();
-    auto* flow = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-    flow->Game_Elements.LevelFailed = GameObject::Create("LevelFailed");
-    flow->Game_Elements.LevelFailed->SetActive(false);
-    flow->SFX_Elements.FXAudioSource = GameObject::Create("FX")->AddComponent<AudioSource>();
-    flow->SFX_Elements.LevelFailedSFX = "level_failed";
     Step();
-    flow->Objectives = 2;
+    level->Objectives = 2;
     Debug::ClearCaptured();
 
-    hud->level_fail();
-    EXPECT_EQ(Count(Lines(), "level fail"), 1);
+    Click("level_fail");  // the HUD's give-up button
+    EXPECT_EQ(Count("level fail"), 1);
     EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
     EXPECT_EQ(Plays("level_failed"), 1);
-    EXPECT_TRUE(flow->Game_Elements.LevelFailed->activeSelf());
+    EXPECT_TRUE(failedPanel->activeSelf());
     ASSERT_EQ(Time::timeScale, 0.0f);  // game time stands still from here
     RunFor(0.45);
     EXPECT_TRUE(hud->player->activeSelf());
@@ -343,11 +294,14 @@ TEST_F(Hud, LevelFailFailsTheLevelAndHidesThePlayerHalfARealSecondLater) {
 
 TEST_F(Hud, TheCrosshairIsGreenOnlyOverAnAnimalInTheOpen) {
     Build();
-    GameObject* level = GameObject::Create("Level_1");  // the animal's parent has no health
-    Animal deer = MakeAnimal("deer", {0, 0, 20}, level);
+    // The animal's parent, a level, has no health.
+    Animal deer = MakeAnimal("deer", {0, 0, 20}, levelObject);
     Wall({10, 0, 20});
     Animal boar = MakeAnimal("boar", {-10, 0, 30});
     Wall({-5, 0, 15});  // halfway along the aim at the boar
+    // Distances are the player's, from where the rig stands.
+    const float toDeer = glm::distance(glm::vec3(0, 0, 20), kEye);
+    const float toBoar = glm::distance(glm::vec3(-10, 0, 30), kEye);
 
     struct Case {
         const char* what;
@@ -356,10 +310,10 @@ TEST_F(Hud, TheCrosshairIsGreenOnlyOverAnAnimalInTheOpen) {
         GameObject* target;  // the finisher's animal afterwards
         float distance;
     } cases[] = {
-        {"deer in the open", {0, 1.6f, 20}, kGreen, deer.root, 20},
-        {"scenery", {10, 1.6f, 20}, kWhite, deer.root, 20},
-        {"the sky", {0, 50, 20}, kWhite, deer.root, 20},
-        {"boar behind a wall", {-10, 1.6f, 30}, kWhite, boar.root, glm::length(glm::vec2(10, 30))},
+        {"deer in the open", {0, 1.6f, 20}, kGreen, deer.root, toDeer},
+        {"scenery", {10, 1.6f, 20}, kWhite, deer.root, toDeer},
+        {"the sky", {0, 50, 20}, kWhite, deer.root, toDeer},
+        {"boar behind a wall", {-10, 1.6f, 30}, kWhite, boar.root, toBoar},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

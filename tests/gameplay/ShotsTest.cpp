@@ -8,19 +8,19 @@
 #include "gameplay/GunHanddle.h"
 #include "gameplay/Hit_Body.h"
 #include "gameplay/night_vission_shader_change.h"
-#include "platform/render/Animator.h"
 #include "platform/audio/AudioLog.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/ui/Image.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Renderer.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
 #include "platform/kits/AS_BulletBase.h"
 #include "platform/kits/MinimapItem.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 #include "support/HuntFixture.h"
@@ -83,7 +83,7 @@ TEST_F(Shots, ALevelOfThreeEndsWithTheSlowMotionFinisher) {
     Fire();
     EXPECT_EQ(last.health->hp, 100);
     EXPECT_EQ(Time::timeScale, 1.0f);
-    EXPECT_TRUE(Roots("Bullet").empty());
+    EXPECT_TRUE(Roots("Bullets").empty());
     EXPECT_EQ(Count("kill remaining animals"), 2);
 
     AimAt(last.Part("Head"));
@@ -101,10 +101,11 @@ TEST_F(Shots, ALevelOfThreeEndsWithTheSlowMotionFinisher) {
     EXPECT_FALSE(ai->enabled());
     EXPECT_FALSE(agent->enabled());
     EXPECT_EQ(last.health->hp, 100);  // the bullet deals the kill
-    auto bullets = Roots("Bullet");
+    auto bullets = Roots("Bullets");
     ASSERT_EQ(bullets.size(), 1u);
     EXPECT_TRUE(Near(bullets[0]->transform.Position(), shootpoint->transform.Position()));
-    EXPECT_TRUE(Near(bullets[0]->transform.Forward(), camera->transform().Forward()));
+    // Along the camera, within the rifle's spread.
+    EXPECT_TRUE(Near(bullets[0]->transform.Forward(), camera->transform().Forward(), 2e-3f));
 
     // Fire held on does not end the slow motion. The bullet flies on real
     // time while game time stands still, then kills.
@@ -144,17 +145,27 @@ TEST_F(Shots, AMissFiresTheVisibleBulletAndASceneryHitOnlyResetsTheZoom) {
     auto miss = Roots("miss_bullet");
     ASSERT_EQ(miss.size(), 1u);
     EXPECT_TRUE(Near(miss[0]->transform.Position(), camera->transform().Position()));
-    EXPECT_TRUE(Near(miss[0]->transform.Forward(), camera->transform().Forward()));
+    EXPECT_TRUE(Near(miss[0]->transform.Forward(), camera->transform().Forward(), 2e-3f));
 
-    hud->slider_->SetValue(2);
+    // Scenery: the shot leaves the crosshair as it was...
     hud->cross_img->gameObject()->SetActive(false);
     AimAt(rock->transform.Position());
     Fire();
     EXPECT_EQ(Count("hit untaged object"), 1);
     EXPECT_EQ(hud->slider_->value(), 0.0f);
-    EXPECT_FALSE(Crosshair());  // unchanged
+    EXPECT_FALSE(Crosshair());
     EXPECT_TRUE(hud->fire_pressed);
-    EXPECT_EQ(Roots("miss_bullet").size(), 1u);
+    EXPECT_EQ(Roots("miss_bullet").size(), 1u);  // only the miss's
+    // ...but zoomed in, the zoom slider's reset ends the zoom, and the slider's
+    // own action brings the crosshair back.
+    hud->slider_->SetValue(2);
+    ASSERT_FALSE(Crosshair());
+    Fire();
+    EXPECT_EQ(Count("hit untaged object"), 2);
+    EXPECT_EQ(hud->slider_->value(), 0.0f);
+    EXPECT_FALSE(gun->Zooming);
+    EXPECT_TRUE(Crosshair());
+    EXPECT_TRUE(Roots("miss_bullet").empty());  // its 2 s are over; scenery fires none
     EXPECT_EQ(Count("kill remaining animals"), 0);
 }
 
@@ -219,7 +230,7 @@ TEST_F(Shots, FreeHuntingSpendsEveryPelletAndReplacesEveryDeadAnimal) {
     Fire();
     EXPECT_EQ(level->bullets_remaining, 4);
     EXPECT_EQ(Time::timeScale, 1.0f);  // never the finisher
-    EXPECT_TRUE(Roots("Bullet").empty());
+    EXPECT_TRUE(Roots("Bullets").empty());
     Step();
     EXPECT_FALSE(a.root->activeSelf());
     AimAt(b.Part("Antlers"));
@@ -309,16 +320,21 @@ TEST_F(Shots, TheShotCyclesChamberAndMagazine) {
 
 TEST_F(Shots, EachShotFlashesAndASemiAutomaticEjectsAShell) {
     AimAt({-100, kEye.y, 0});
-    GameObject* muzzle = GameObject::Create("MuzzlePoint", gun->gameObject());
-    gun->MuzzlePoint = muzzle;
-    gun->MuzzleFX = GameObject::CreateTemplate("flash");
+    GameObject* muzzle = gun->MuzzlePoint.Get();
+    ASSERT_NE(muzzle, nullptr);
+    Fire();
+    ASSERT_EQ(muzzle->childCount(), 1u);
+    Ref<GameObject> first = muzzle->GetChild(0);
+    EXPECT_TRUE(Roots("shell").empty());  // the rifle is a bolt action
+
     GameObject* shell = GameObject::CreateTemplate("shell");
     shell->AddComponent<BoxCollider>()->size = glm::vec3(0.02f);
     gun->Shell = shell;
     gun->ShellSpawn = GameObject::Create("ShellSpawn", gun->gameObject());
+    gun->SemiAuto = true;
     gun->BulletNum = 2;
-    Fire();
-    EXPECT_EQ(muzzle->childCount(), 2u);  // one flash per pellet
+    Fire();                               // 1.1 s after the first
+    EXPECT_EQ(muzzle->childCount(), 3u);  // one flash per pellet
     auto shells = Roots("shell");
     ASSERT_EQ(shells.size(), 1u);
     Ref<GameObject> flying = shells[0];
@@ -326,10 +342,16 @@ TEST_F(Shots, EachShotFlashesAndASemiAutomaticEjectsAShell) {
     EXPECT_NE(flying->GetComponent<Rigidbody>(), nullptr);
     RunFor(0.5);
     EXPECT_NE(flying->transform.Position(), start);
-    RunFor(2.6);
-    EXPECT_EQ(muzzle->childCount(), 0u);  // the flashes go after 3 s
+    RunFor(1.35);
+    EXPECT_TRUE(first);
+    RunFor(0.1);
+    EXPECT_FALSE(first);  // a flash goes after 3 s
+    EXPECT_EQ(muzzle->childCount(), 2u);
+    RunFor(1.1);
+    EXPECT_EQ(muzzle->childCount(), 0u);
+    RunFor(1.9);
     EXPECT_TRUE(flying);
-    RunFor(2);
+    RunFor(0.1);
     EXPECT_FALSE(flying);  // the shell after 5 s
 }
 
@@ -383,8 +405,6 @@ TEST_F(Shots, ZoomToggleStepsThroughTheLevelsAndBack) {
 }
 
 TEST_F(Shots, TheScopeFollowsTheZoom) {
-    gun->CrosshairImg = "cross";
-    gun->CrosshairZoom = "scope";
     gun->Zooming = true;
     Step();
     EXPECT_TRUE(hud->scope->activeSelf());
@@ -399,32 +419,46 @@ TEST_F(Shots, TheScopeFollowsTheZoom) {
 }
 
 TEST_F(Shots, TheGunHandlerEquipsSwitchesAndReloads) {
-    GameObject* holder = GameObject::Create("GunHanddle");
-    holder->SetActive(false);
-    auto* handler = holder->AddComponent<GunHanddle>();
+    GunHanddle* handler = guns;  // the player's, holding the rifle
+    ASSERT_EQ(handler->CurrentGun(), gun);
     auto* spare = GameObject::Create("spare", playerMain)->AddComponent<Gun>();
-    handler->Guns = {gun, spare};
-    handler->GunIndex = 1;
-    holder->SetActive(true);
-    Step();
+    handler->Guns.emplace_back(spare);
+    handler->SwitchGun();
     EXPECT_FALSE(gun->Active);
     EXPECT_TRUE(spare->Active);
-    handler->SwitchGun();
+    // Aim offset and zoom reach the gun in hand only.
+    handler->OffsetAdjust({1, 2});
+    handler->Zoom();
+    EXPECT_EQ(spare->Offset, glm::vec2(1, 2));
+    EXPECT_EQ(spare->IndexZoom, 1);
+    EXPECT_EQ(gun->Offset, glm::vec2(0, 0));
+    EXPECT_EQ(gun->IndexZoom, 0);
+    handler->SwitchGun();  // round to the first again
     EXPECT_EQ(handler->CurrentGun(), gun);
     EXPECT_TRUE(gun->Active);
     EXPECT_FALSE(spare->Active);
-    handler->OffsetAdjust({1, 2});
-    EXPECT_EQ(gun->Offset, glm::vec2(1, 2));
     handler->Zoom();
-    EXPECT_EQ(gun->IndexZoom, 1);
+    handler->ZoomAdjust(1);
     handler->ZoomAdjust(-1);
-    EXPECT_EQ(gun->IndexZoom, 0);
+    EXPECT_EQ(gun->IndexZoom, 1);
+    EXPECT_EQ(spare->IndexZoom, 1);
 
     hud->fire_pressed = true;
     handler->Reload();
     EXPECT_EQ(Count("reloading"), 1);
     EXPECT_FALSE(hud->fire_pressed);
     EXPECT_EQ(gun->gunState, 3);
+
+    // A handler takes up the gun its index names when it starts.
+    GameObject* holder = GameObject::Create("GunHanddle");
+    holder->SetActive(false);
+    auto* second = holder->AddComponent<GunHanddle>();
+    second->Guns = {gun, spare};
+    second->GunIndex = 1;
+    holder->SetActive(true);
+    Step();
+    EXPECT_FALSE(gun->Active);
+    EXPECT_TRUE(spare->Active);
 
     // A bad index is reported, and every action is then ignored.
     handler->GunIndex = 7;
@@ -505,7 +539,7 @@ TEST_F(Shots, AnimalAttacksWoundThePlayerUntilTheLevelFails) {
     auto* animator = bear->AddComponent<Animator>();
     ai->agent = agent;
     ai->animator = animator;
-    ai->player = hud->player;
+    ai->player = playerMain;  // as the scene's animals have it
     bear->SetActive(true);
 
     for (int i = 0; i < 600 && Count("doing attack") == 0; ++i) Step();

@@ -5,12 +5,13 @@
 #include "gameplay/AS_Bullet.h"
 #include "gameplay/Hit_Body.h"
 #include "gameplay/night_vission_shader_change.h"
-#include "platform/render/Animator.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Renderer.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Text.h"
+#include "state/Layers.h"
 #include "support/HuntFixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ class BulletFlight : public HuntFixture {
         HuntFixture::SetUp();
         world().fixedStep = 1.0 / 750.0;  // speed 5 x 15 = 75 units/s
         block = GameObject::Create("Block");
-        block->layer = 9;
+        block->layer = Layers::kAnimalLayer;
         block->transform.SetPosition(kEye + glm::vec3(0, 0, 11));
         block->tag = "Body";
         block->AddComponent<BoxCollider>()->size = {4, 4, 2};
