@@ -7,15 +7,15 @@
 #include "gameplay/FPSInputController.h"
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/GunHanddle.h"
-#include "platform/services/Application.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/services/Input.h"
-#include "platform/services/Screen.h"
-#include "platform/ui/Slider.h"
 #include "platform/core/Time.h"
 #include "platform/kits/FPSMotor.h"
 #include "platform/kits/GunBase.h"
+#include "platform/services/Application.h"
+#include "platform/services/Input.h"
+#include "platform/services/Screen.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "state/ModeSelection.h"
 #include "support/WorldFixture.h"
 
@@ -212,20 +212,32 @@ TEST_F(PlayerInput, FootstepsOnlyGoingForwardOrRight) {
     }
 }
 
-TEST_F(PlayerInput, ShiftBoostsAndHoldsBreathJumpFollowsTheButton) {
+TEST_F(PlayerInput, ShiftRunsFasterFromThenOnAndHoldsTheBreathOnlyWhileHeld) {
     Build();
-    EXPECT_EQ(motor->breathTarget, 1.0f);
+    // Distance walked forward in one second, once the input has reached the motor.
+    auto walk = [&] {
+        Step();
+        const glm::vec3 from = player->transform.Position();
+        RunFor(1);
+        return glm::distance(player->transform.Position(), from);
+    };
+    Input::SetAxis("Vertical", 1);
+    EXPECT_NEAR(walk(), motor->MoveSpeed, 1e-3f);
+    EXPECT_EQ(motor->breath, 1.0f);
+
     Input::SetKey(KeyCode::LeftShift, true);
-    Input::SetButton("Jump", true);
-    Step();
-    EXPECT_EQ(motor->boostMults, 1.7f);
-    EXPECT_EQ(motor->breathTarget, 0.0f);
-    EXPECT_TRUE(motor->jumpInput);
+    EXPECT_NEAR(walk(), 1.7f * motor->MoveSpeed, 1e-3f);
+    EXPECT_EQ(motor->breath, 0.0f);  // held
+
     Input::SetKey(KeyCode::LeftShift, false);
+    EXPECT_NEAR(walk(), 1.7f * motor->MoveSpeed, 1e-3f);  // the boost is never set back
+    EXPECT_EQ(motor->breath, 1.0f);
+
+    Input::SetButton("Jump", true);
+    Step(2);
+    EXPECT_TRUE(motor->jumpInput);
     Input::SetButton("Jump", false);
-    Step();
-    EXPECT_EQ(motor->boostMults, 1.7f);  // never set back here
-    EXPECT_EQ(motor->breathTarget, 1.0f);
+    Step(2);
     EXPECT_FALSE(motor->jumpInput);
 }
 
