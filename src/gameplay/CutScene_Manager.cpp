@@ -5,7 +5,8 @@
 #include "gameplay/LevelManager.h"
 #include "platform/core/Debug.h"
 #include "state/GameManager.h"
-#include "state/ModeSelection.h"
+#include "state/Selection.h"
+#include "state/TableEntry.h"
 
 namespace {
 
@@ -29,33 +30,13 @@ void CutScene_Manager::OnDisable() {
 }
 
 void CutScene_Manager::ShowAnimal(int level) {
-    const auto& s = ModeSelection::Current();
-    bool snow = s.index_envirnment == 1;
-    const std::vector<int32_t>* table = nullptr;
-    const char* name = nullptr;
-    switch (s.mode_index) {
-        case 0:
-            table = snow ? &deer_snow : &deer_jungle;
-            name = snow ? "deer_snow" : "deer_jungle";
-            break;
-        case 1:
-            table = snow ? &dino_snow : &dino_jungle;
-            name = snow ? "dino_snow" : "dino_jungle";
-            break;
-        case 2:
-            table = snow ? &safari_snow : &safari_jungle;
-            name = snow ? "safari_snow" : "safari_jungle";
-            break;
-        default:
-            return;  // free hunting has no showcase animal
-    }
-    if (level < 1 || static_cast<size_t>(level) > table->size()) {
-        Debug::Warn("CutScene_Manager: " + std::string(name) + " index " +
-                    std::to_string(level - 1) + " is out of range (" +
-                    std::to_string(table->size()) + " entries)");
-        return;
-    }
-    int32_t animal = (*table)[level - 1];
+    const auto set = Selection::SelectedSet();
+    if (!set) return;  // free hunting has no showcase animal
+    const char* name = kSetNames[static_cast<size_t>(*set)];
+    const int32_t* entry =
+        Entry(*Sets()[static_cast<size_t>(*set)], level, std::string("CutScene_Manager: ") + name);
+    if (!entry) return;
+    const int32_t animal = *entry;
     if (animal < 0 || static_cast<size_t>(animal) >= animals.size()) {
         Debug::Warn("CutScene_Manager: animals index " + std::to_string(animal) + " (from " + name +
                     "[" + std::to_string(level - 1) + "]) is out of range (" +

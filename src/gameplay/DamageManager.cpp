@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SaturatingMath.h"
 #include "platform/kits/ScoreBoard.h"
-#include "state/ModeSelection.h"
+#include "state/Selection.h"
 
 void DamageManager::Dead() {
     if (!IsPlayer) {
@@ -35,7 +35,7 @@ void DamageManager::AfterDead(const std::string& suffix) {
     } else if (LevelManager* level = LevelManager::Instance()) {
         level->TestObjectiveCompleteBtnClick();
     }
-    if (ModeSelection::Current().mode_index == 3 && onFreeHuntingDeath) onFreeHuntingDeath();
+    if (Selection::IsFreeHunting() && onFreeHuntingDeath) onFreeHuntingDeath();
 }
 
 void DamageManager::Wound(int amount) {

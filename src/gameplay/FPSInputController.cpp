@@ -5,7 +5,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Input.h"
 #include "platform/services/Screen.h"
-#include "state/ModeSelection.h"
+#include "state/Selection.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void FPSInputController::Update() {
     if (hud && hud->foot_step_sound) {
         GameObject* steps = hud->foot_step_sound.Get();
         if (h > 0 || v > 0) {
-            Show(steps->GetChild(ModeSelection::Current().index_envirnment == 1 ? 1 : 0), true);
+            Show(steps->GetChild(Selection::IsSnow() ? 1 : 0), true);
         } else {
             Show(steps->GetChild(0), false);
             Show(steps->GetChild(1), false);

@@ -5,6 +5,7 @@
 #include "gameplay/LevelManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "state/TableEntry.h"
 
 void GameTutorial::Start() {
     if (MsgPanel) MsgPanel->SetActive(true);
@@ -47,12 +48,9 @@ Sequence GameTutorial::NextMessage(int count) {
 }
 
 void GameTutorial::ShowStep(int index, bool shown) {
-    if (index < 0 || static_cast<size_t>(index) >= Instruction.size()) {
-        Debug::Warn("GameTutorial: Instruction index " + std::to_string(index) +
-                    " is out of range (" + std::to_string(Instruction.size()) + " entries)");
-        return;
-    }
-    if (Instruction[index]) Instruction[index]->SetActive(shown);
+    if (Ref<GameObject>* step = Entry(Instruction, index + 1, "GameTutorial: Instruction");
+        step && *step)
+        (*step)->SetActive(shown);
 }
 
 void GameTutorial::References(RefVisitor& v) {

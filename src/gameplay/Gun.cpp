@@ -10,14 +10,14 @@
 #include "gameplay/night_vission_shader_change.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Time.h"
 #include "platform/kits/MinimapItem.h"
 #include "platform/kits/NpcAI.h"
-#include "state/ModeSelection.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "state/Selection.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void Gun::Shoot() {
 void Gun::Pellet() {
     Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     LevelManager* level = LevelManager::Instance();
-    if (ModeSelection::Current().mode_index == 3 && level) level->bullets_remaining -= 1;
+    if (Selection::IsFreeHunting() && level) level->bullets_remaining -= 1;
 
     AutoFire* aim = Present(AutoFire::instance);
     GameObject* shootpoint = aim ? aim->Shootpoint.Get() : nullptr;

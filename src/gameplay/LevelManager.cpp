@@ -20,6 +20,8 @@
 #include "state/Preferences.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
+#include "state/Selection.h"
+#include "state/TableEntry.h"
 
 namespace {
 
@@ -51,15 +53,6 @@ bool IsLoose() {
     return GameManager::Instance().GameStatus == "Loose";
 }
 
-bool LevelMode() {
-    int mode = ModeSelection::Current().mode_index;
-    return mode >= 0 && mode <= 2;
-}
-
-bool FreeHunting() {
-    return ModeSelection::Current().mode_index == 3;
-}
-
 GameObject* Jeep() {
     Gameplay_Manager* hud = Present(Gameplay_Manager::instance);
     return hud ? hud->jeep.Get() : nullptr;
@@ -73,6 +66,13 @@ void SwitchHudAds(bool on) {
 
 void ShowHudPlayer(bool shown) {
     if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) Show(hud->player, shown);
+}
+
+// Both constnesses of LevelManager::Tables, from one list.
+template <class Manager>
+auto TablesOf(Manager& m) {
+    return std::array{&m.Levels,          &m.Levels_snow,   &m.Levels_new,
+                      &m.Levels_new_snow, &m.Levels_safari, &m.Levels_safari_snow};
 }
 
 // "{0:00}" of a whole number: at least two digits, sign in front.
@@ -115,8 +115,7 @@ void LevelManager::References(RefVisitor& v) {
     v(SFX_Elements.Background_SFX);
     v(SFX_Elements.FXAudioSource);
     v(SFX_Elements.CoundDownSFX);
-    for (auto* table : {&Levels, &Levels_snow, &Levels_new, &Levels_new_snow, &Levels_safari,
-                        &Levels_safari_snow})
+    for (auto* table : Tables())
         for (auto& level : *table) {
             v(level.LevelObject);
             v(level.SpawnPoint);
@@ -124,31 +123,28 @@ void LevelManager::References(RefVisitor& v) {
     v(allAudioSource);
 }
 
+std::array<std::vector<Level_Data>*, Selection::kSets> LevelManager::Tables() {
+    return TablesOf(*this);
+}
+
+std::array<const std::vector<Level_Data>*, Selection::kSets> LevelManager::Tables() const {
+    return TablesOf(*this);
+}
+
 const std::vector<Level_Data>& LevelManager::SelectedTable() const {
     static const std::vector<Level_Data> none;
-    const auto& s = ModeSelection::Current();
-    bool snow = s.index_envirnment == 1;
-    switch (s.mode_index) {
-        case 0:
-            return snow ? Levels_snow : Levels;
-        case 1:
-            return snow ? Levels_new_snow : Levels_new;
-        case 2:
-            return snow ? Levels_safari_snow : Levels_safari;
-        default:
-            return none;
-    }
+    const auto set = Selection::SelectedSet();
+    return set ? *Tables()[static_cast<size_t>(*set)] : none;
 }
 
 const Level_Data* LevelManager::CurrentRecord() const {
-    const auto& table = SelectedTable();
-    if (Current >= 1 && static_cast<size_t>(Current) <= table.size()) return &table[Current - 1];
-    Debug::Warn("LevelManager: level " + std::to_string(Current) +
-                " is not in the level table of mode " +
-                std::to_string(ModeSelection::Current().mode_index) + ", environment " +
-                std::to_string(ModeSelection::Current().index_envirnment) + " (" +
-                std::to_string(table.size()) + " levels)");
-    return nullptr;
+    const auto set = Selection::SelectedSet();
+    if (!set) {
+        Debug::Warn("LevelManager: free hunting has no level table");
+        return nullptr;
+    }
+    const auto s = static_cast<size_t>(*set);
+    return Entry(*Tables()[s], Current, std::string("LevelManager: ") + kTableNames[s]);
 }
 
 // ------------------------------------------------------------ start
@@ -163,14 +159,14 @@ void LevelManager::Awake() {
 
 void LevelManager::Start() {
     GameManager::Instance().GameStatus.reset();
-    if (LevelMode()) {
+    if (Selection::IsLevelMode()) {
         if (const Level_Data* level = CurrentRecord()) {
             isTimerEnabled = level->isTimeBased;
             Show(Game_Elements.Timer, isTimerEnabled);
             SpawnPlayer();
             ShowInstruction();
         }
-    } else if (FreeHunting()) {
+    } else if (Selection::IsFreeHunting()) {
         ShowInstruction();
     }
     // First tick in this frame's timed calls, then every second of game time.
@@ -180,18 +176,16 @@ void LevelManager::Start() {
 
 void LevelManager::ShowInstruction() {
     AudioListener::pause = false;
-    int mode = ModeSelection::Current().mode_index;
-    if (LevelMode()) {
+    const int mode = ModeSelection::Current().mode_index;
+    if (const auto set = Selection::SetIndex(mode, Selection::kJungle)) {
         // The jungle table's text serves both environments.
-        const auto& jungle = mode == 0 ? Levels : mode == 1 ? Levels_new : Levels_safari;
-        if (Current >= 1 && static_cast<size_t>(Current) <= jungle.size()) {
+        const auto s = static_cast<size_t>(*set);
+        if (const Level_Data* level =
+                Entry(*Tables()[s], Current, std::string("LevelManager: ") + kTableNames[s]))
             if (Game_Elements.InstructionText)
-                Game_Elements.InstructionText->text = jungle[Current - 1].Instruction;
-        } else {
-            Debug::Warn("LevelManager: no instruction for level " + std::to_string(Current));
-        }
+                Game_Elements.InstructionText->text = level->Instruction;
         Show(Game_Elements.Instruction_Panel, true);
-    } else if (FreeHunting()) {
+    } else if (Selection::IsFreeHunting()) {
         if (Game_Elements.InstructionText)
             Game_Elements.InstructionText->text =
                 " Enjoy Free Mode\nKill The Aimals and be a pro hunter";
@@ -201,7 +195,7 @@ void LevelManager::ShowInstruction() {
 }
 
 void LevelManager::ActivateLevelTime() {
-    if (LevelMode())
+    if (Selection::IsLevelMode())
         if (const Level_Data* level = CurrentRecord()) LevelTime = level->LevelTime;
     if (ModeSelection::Current().free_mode) {
         isTimerEnabled = true;
@@ -215,15 +209,15 @@ void LevelManager::SpawnPlayer() {
     Show(PlayerMain, false);
     const Level_Data* level = CurrentRecord();
     if (!level || !PlayerMain) return;
-    const auto& s = ModeSelection::Current();
-    if (s.mode_index == 0 || s.mode_index == 1) {
+    const int mode = ModeSelection::Current().mode_index;
+    if (mode == Selection::kDeer || mode == Selection::kDinosaur) {
         PlaceAt(PlayerMain, level->SpawnPoint);
-    } else if (s.mode_index == 2 && s.index_envirnment == 0) {
+    } else if (mode == Selection::kSafari && !Selection::IsSnow()) {
         PlayerMain->SetParent(Jeep());
         PlaceAt(PlayerMain, level->SpawnPoint, false);
         if (!Levels_safari.empty() && Levels_safari[0].SpawnPoint)
             PlayerMain->transform.SetRotation(Levels_safari[0].SpawnPoint->transform.Rotation());
-    } else if (s.mode_index == 2) {
+    } else if (mode == Selection::kSafari) {
         if (level->SpawnPoint) Debug::Log(level->SpawnPoint->name);
         PlaceAt(PlayerMain, level->SpawnPoint);
         PlayerMain->SetParent(Jeep(), true);
@@ -232,15 +226,14 @@ void LevelManager::SpawnPlayer() {
 
 void LevelManager::HideInstruction() {
     AudioListener::pause = false;
-    const auto& s = ModeSelection::Current();
-    if (s.mode_index == 2) {
+    if (ModeSelection::Current().mode_index == Selection::kSafari) {
         Show(Jeep(), true);
         if (PlayerMain) {
             PlayerMain->SetParent(Jeep());
             if (const Level_Data* level = CurrentRecord()) PlaceAt(PlayerMain, level->SpawnPoint);
         }
     }
-    if (s.free_mode_index == 4 || s.free_mode_index == 5) Show(Jeep(), true);
+    if (Selection::IsFreeSafari()) Show(Jeep(), true);
     if (PrefsStore::Current().Get(Keys::taturial) <= 0) {
         Show(Game_Elements.tutorial, true);
         Show(PlayerMain, true);
@@ -274,17 +267,17 @@ void LevelManager::ActivateLevel() {
         GameTimer();
         Show(spawner_, true);
     };
-    if (LevelMode()) {
+    if (Selection::IsLevelMode()) {
         if (const Level_Data* level = CurrentRecord()) {
             Show(level->LevelObject, true);
             Objectives = level->Objective;
             LevelTime = level->LevelTime;
         }
-    } else if (s.free_mode && s.free_mode_index >= 0 && s.free_mode_index <= 3) {
+    } else if (s.free_mode && Selection::IsFreeOnFoot()) {
         startFreeTimer();
         Show(PlayerMain, true);
         PlaceAt(PlayerMain, free_mode_position);
-    } else if (s.free_mode && (s.free_mode_index == 4 || s.free_mode_index == 5)) {
+    } else if (s.free_mode && Selection::IsFreeSafari()) {
         Debug::Log("free safari");
         startFreeTimer();
         Show(joy_stick, false);
@@ -297,38 +290,34 @@ void LevelManager::ActivateLevel() {
 }
 
 void LevelManager::Game_start_things() {
-    const auto& s = ModeSelection::Current();
-    if (!LevelMode()) return;
-    if (s.mode_index == 2) Show(joy_stick, false);
+    const auto set = Selection::SelectedSet();
+    if (!set) return;
+    if (Selection::ModeOf(*set) == Selection::kSafari) Show(joy_stick, false);
     for_objective_new* holder = Present(for_objective_new::instance);
     if (!holder) {
         Debug::Warn("LevelManager: no objective texts in the scene");
         return;
     }
-    bool snow = s.index_envirnment == 1;
-    const auto& texts = s.mode_index == 0 ? (snow ? holder->objectives_snow : holder->objectives)
-                        : s.mode_index == 1
-                            ? (snow ? holder->objectives_new_snow : holder->objectives_new)
-                            : (snow ? holder->objectives_safari_snow : holder->objectives_safari);
-    if (Current < 1 || static_cast<size_t>(Current) > texts.size()) {
-        Debug::Warn("LevelManager: no objective text for level " + std::to_string(Current));
-        return;
-    }
+    const auto s = static_cast<size_t>(*set);
+    const std::string* objective =
+        Entry(*holder->Sets()[s], Current,
+              std::string("LevelManager: ") + for_objective_new::kSetNames[s]);
+    if (!objective) return;
     if (objective_text)
         if (auto* text = objective_text->GetComponent<Text>())
-            text->text = "level " + std::to_string(Current) + " :  " + texts[Current - 1];
+            text->text = "level " + std::to_string(Current) + " :  " + *objective;
 }
 
 // ------------------------------------------------------------ each frame
 
 void LevelManager::Update() {
-    if (FreeHunting() && bullets_remaining < 0) {
+    if (Selection::IsFreeHunting() && bullets_remaining < 0) {
         Show(ObjectOf(Game_Elements.Timer_txt), false);
         Show(objective_text, false);
         Show(reload_panel, true);
         Time::timeScale = 0;
     }
-    if (FreeHunting()) {
+    if (Selection::IsFreeHunting()) {
         if (objective_bar) objective_bar->text = " free";
         if (objective_text)
             if (auto* text = objective_text->GetComponent<Text>())
@@ -345,7 +334,7 @@ void LevelManager::Update() {
 }
 
 void LevelManager::GameTimer() {
-    if (FreeHunting())
+    if (Selection::IsFreeHunting())
         LevelTime -= 1;
     else if (LevelTime >= 0 && !IsLoose() && Objectives >= 1)
         LevelTime -= 1;
@@ -390,7 +379,7 @@ void LevelManager::TestLoseBtnClick() {
 }
 
 void LevelManager::OnLevelCheck() {
-    if (FreeHunting()) {
+    if (Selection::IsFreeHunting()) {
         Show(SFX_Elements.Background_SFX, false);
         CancelInvoke();
         return;
@@ -423,12 +412,10 @@ Sequence LevelManager::OnLevelStatus() {
         Time::timeScale = 0;
         co_return;
     }
-    float delay = 0;
-    int level = GameManager::Instance().CurrentLevel;
-    if (level >= 1 && static_cast<size_t>(level) <= delay_.size())
-        delay = delay_[level - 1];
-    else
-        Debug::Warn("LevelManager: no delay_ for level " + std::to_string(level) + "; using 0");
+    // No delay for the level: none at all.
+    const float* levelDelay =
+        Entry(delay_, GameManager::Instance().CurrentLevel, "LevelManager: delay_");
+    const float delay = levelDelay ? *levelDelay : 0;
     Debug::Log(ShortestText(delay));
     co_await WaitForSeconds(delay);
 
@@ -463,24 +450,24 @@ void LevelManager::StopAllSounds() {
 
 void LevelManager::UpdateLevel() {
     Debug::Log("update level");
-    const auto& s = ModeSelection::Current();
-    if (!LevelMode()) return;  // free hunting saves nothing
+    const auto selected = Selection::SelectedSet();
+    if (!selected) return;  // free hunting saves nothing
     auto& p = Preferences::Instance();
-    bool snow = s.index_envirnment == 1;
     struct Set {
         int (Preferences::*get)() const;
         void (Preferences::*set)(int);
         const char* label;
     };
-    static const Set sets[3][2] = {
-        {{&Preferences::Level, &Preferences::Level, " level"},
-         {&Preferences::Level_snow, &Preferences::Level_snow, " level snow"}},
-        {{&Preferences::Level_new, &Preferences::Level_new, "new level"},
-         {&Preferences::Level_new_snow, &Preferences::Level_new_snow, "new level snow"}},
-        {{&Preferences::Level_safari, &Preferences::Level_safari, "safari level"},
-         {&Preferences::Level_safari_snow, &Preferences::Level_safari_snow, "safari level snow"}},
+    // In set order.
+    static const Set sets[Selection::kSets] = {
+        {&Preferences::Level, &Preferences::Level, " level"},
+        {&Preferences::Level_snow, &Preferences::Level_snow, " level snow"},
+        {&Preferences::Level_new, &Preferences::Level_new, "new level"},
+        {&Preferences::Level_new_snow, &Preferences::Level_new_snow, "new level snow"},
+        {&Preferences::Level_safari, &Preferences::Level_safari, "safari level"},
+        {&Preferences::Level_safari_snow, &Preferences::Level_safari_snow, "safari level snow"},
     };
-    const Set& set = sets[s.mode_index][snow ? 1 : 0];
+    const Set& set = sets[*selected];
     int stored = (p.*set.get)();
     if (Current == stored && static_cast<size_t>(Current) < SelectedTable().size()) {
         (p.*set.set)(stored + 1);
@@ -548,18 +535,18 @@ void LevelManager::play_unlocked_mode_level() {
     GameManager::Instance().CurrentLevel = 1;
     auto& s = ModeSelection::Current();
     if (Current == 11) {
-        s.index_envirnment = 1;
+        s.index_envirnment = Selection::kSnow;
     } else if (Current == 16) {
-        if (s.mode_index == 0) {
+        if (s.mode_index == Selection::kDeer) {
             Debug::Log("dino unlocked");
-            s.mode_index = 1;
-            s.index_envirnment = 0;
-        } else if (s.mode_index == 1) {
+            s.mode_index = Selection::kDinosaur;
+            s.index_envirnment = Selection::kJungle;
+        } else if (s.mode_index == Selection::kDinosaur) {
             Debug::Log("safari unlocked");
-            s.mode_index = 2;
-            s.index_envirnment = 0;
-        } else if (s.mode_index == 2) {
-            s.index_envirnment = 1;
+            s.mode_index = Selection::kSafari;
+            s.index_envirnment = Selection::kJungle;
+        } else if (s.mode_index == Selection::kSafari) {
+            s.index_envirnment = Selection::kSnow;
         }
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/StaticState.h"
 #include "platform/ui/Text.h"
+#include "state/Selection.h"
 
 // The gameplay scene's level flow: picks the level's record, places the player,
 // shows the instructions, runs the objective count, the countdown and free
@@ -52,6 +54,12 @@ class LevelManager : public Component {
     void Update() override;
     void References(RefVisitor& v) override;
 
+    // The six level tables in set order (Selection::SetIndex), and their names.
+    std::array<std::vector<Level_Data>*, Selection::kSets> Tables();
+    std::array<const std::vector<Level_Data>*, Selection::kSets> Tables() const;
+    static constexpr std::array<const char*, Selection::kSets> kTableNames = {
+        "Levels",          "Levels_snow",   "Levels_new",
+        "Levels_new_snow", "Levels_safari", "Levels_safari_snow"};
     // The table of the current selection (empty in free hunting).
     const std::vector<Level_Data>& SelectedTable() const;
     // Entry Current - 1 of that table; null (with a warning) when the scene has no such level.

@@ -7,12 +7,13 @@
 #include "ads/ShowAds.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/Debug.h"
-#include "platform/store/PrefsStore.h"
 #include "platform/core/SaturatingMath.h"
 #include "platform/core/Time.h"
+#include "platform/store/PrefsStore.h"
 #include "state/GameManager.h"
-#include "state/ModeSelection.h"
 #include "state/PrefsKeys.h"
+#include "state/Selection.h"
+#include "state/TableEntry.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ std::string Minutes(float seconds) {
     auto [end, ec] =
         std::to_chars(buf, buf + sizeof buf, seconds / 60.0f, std::chars_format::general, 7);
     return ec == std::errc{} ? std::string(buf, end) : std::string("0");
-}
-
-// Entry n - 1 of a scene table, or null with a warning naming the table.
-template <class T>
-const T* Entry(const std::vector<T>& table, const char* name, int n) {
-    if (n >= 1 && static_cast<size_t>(n) <= table.size()) return &table[n - 1];
-    Debug::Warn("for_coins: " + std::string(name) + " index " + std::to_string(n - 1) +
-                " is out of range (" + std::to_string(table.size()) + " entries)");
-    return nullptr;
 }
 
 Text* TextOn(const Ref<GameObject>& object, const char* field) {
@@ -48,25 +40,14 @@ void SetNumber(const Ref<GameObject>& object, const char* field, const std::stri
 }  // namespace
 
 void for_coins::ShowWeight(const LevelManager& levels, int n) {
-    const std::vector<int>* weights = nullptr;
-    const char* name = "";
-    switch (ModeSelection::Current().mode_index) {
-        case 0:
-            weights = &levels.weight;
-            name = "weight";
-            break;
-        case 1:
-            weights = &levels.weight_new;
-            name = "weight_new";
-            break;
-        case 2:
-            weights = &levels.weight_safari;
-            name = "weight_safari";
-            break;
-        default:
-            return;  // free hunting has no trophy weight
-    }
-    const int* kg = Entry(*weights, name, n);
+    const auto set = Selection::SelectedSet();
+    if (!set) return;  // free hunting has no trophy weight
+    // One weight table per mode, for both environments.
+    const std::vector<int>* weights[] = {&levels.weight, &levels.weight_new, &levels.weight_safari};
+    const char* names[] = {"for_coins: weight", "for_coins: weight_new",
+                           "for_coins: weight_safari"};
+    const auto mode = static_cast<size_t>(Selection::ModeOf(*set));
+    const int* kg = Entry(*weights[mode], n, names[mode]);
     if (!kg) return;
     if (!weight) {
         Debug::Warn("for_coins: weight has no Text");
@@ -94,7 +75,8 @@ void for_coins::OnEnable() {
     SetNumber(coins, "coins", std::to_string(kLevelReward));
 
     // Kills and time come from the deer jungle table whatever the mode.
-    if (const Level_Data* level = levels ? Entry(levels->Levels, "Levels", n) : nullptr) {
+    if (const Level_Data* level =
+            levels ? Entry(levels->Levels, n, "for_coins: Levels") : nullptr) {
         SetNumber(kill, "kill", std::to_string(level->Objective));
         SetNumber(time, "time", Minutes(level->LevelTime));
     }

@@ -20,17 +20,12 @@ void BuildCutScene(GameplayBuild& b) {
     GameObject* showcase = Node("animals", cut);
     for (auto& species : content.showcaseAnimals)
         cutscene->animals.emplace_back(Node(species, showcase, false));
-    std::vector<int>* animalArrays[6] = {&cutscene->deer_jungle,   &cutscene->deer_snow,
-                                         &cutscene->dino_jungle,   &cutscene->dino_snow,
-                                         &cutscene->safari_jungle, &cutscene->safari_snow};
     GameObject* cutInstructions = Node("instructions", cut, false);
     cutscene->instructions = cutInstructions;
     auto* instructionText = Label("cutscene_text", cutInstructions, "", {340, 560, 600, 60});
     auto* perLevel = instructionText->gameObject()->AddComponent<for_instruction>();
-    std::vector<std::string>* instructionArrays[6] = {
-        &perLevel->instruction,        &perLevel->instruction_snow,
-        &perLevel->instruction_new,    &perLevel->instruction_new_snow,
-        &perLevel->instruction_safari, &perLevel->instruction_safari_snow};
+    const auto animalArrays = cutscene->Sets();
+    const auto instructionArrays = perLevel->Sets();
     for (size_t s = 0; s < content.sets.size(); ++s)
         for (auto& level : content.sets[s]) {
             animalArrays[s]->push_back(level.animal);

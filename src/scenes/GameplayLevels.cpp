@@ -57,9 +57,7 @@ void PlaceCoins(GameObject* scenery) {
 // their marks when the level is shown, and a spawn point for the player.
 void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,
                  AnimalTemplates& animals) {
-    std::vector<Level_Data>* tables[6] = {&lm.Levels,        &lm.Levels_snow,
-                                          &lm.Levels_new,    &lm.Levels_new_snow,
-                                          &lm.Levels_safari, &lm.Levels_safari_snow};
+    const auto tables = lm.Tables();
     for (size_t s = 0; s < content.sets.size(); ++s) {
         GameObject* set = Node(LevelContent::kSetNames[s], root);
         for (size_t i = 0; i < content.sets[s].size(); ++i) {

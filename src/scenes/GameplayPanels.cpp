@@ -7,7 +7,7 @@
 #include "scenes/AfterShown.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
-#include "state/ModeSelection.h"
+#include "state/Selection.h"
 
 using namespace SceneKit;
 
@@ -25,9 +25,9 @@ void BuildInstructions(GameplayBuild& b) {
     lm->Game_Elements.Instruction_Panel_free_mode = freeInstruction;
     // One instruction text, on the panel this selection shows (the scene is
     // built anew for every selection).
-    lm->Game_Elements.InstructionText = Label(
-        "InstructionText", ModeSelection::Current().mode_index == 3 ? freeInstruction : instruction,
-        "", {360, 180, 560, 200});
+    lm->Game_Elements.InstructionText =
+        Label("InstructionText", Selection::IsFreeHunting() ? freeInstruction : instruction, "",
+              {360, 180, 560, 200});
     Ref<GameObject> freePanel = freeInstruction;
     ButtonFor("HideInstruction_1", freeInstruction, "Play", Row(3), [flow, freePanel] {
         if (flow) flow->HideInstruction();

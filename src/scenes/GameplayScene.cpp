@@ -41,9 +41,7 @@ void BuildGameplayScene() {
     lm->weight_safari = content.weight_safari;
 
     auto* texts = Node("for_objective_new")->AddComponent<for_objective_new>();
-    std::vector<std::string>* objectiveArrays[6] = {
-        &texts->objectives,          &texts->objectives_snow,   &texts->objectives_new,
-        &texts->objectives_new_snow, &texts->objectives_safari, &texts->objectives_safari_snow};
+    const auto objectiveArrays = texts->Sets();
     for (size_t s = 0; s < content.sets.size(); ++s)
         for (auto& level : content.sets[s]) objectiveArrays[s]->push_back(level.objectiveText);
 

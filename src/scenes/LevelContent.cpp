@@ -3,11 +3,13 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 #include "platform/core/NumberText.h"
 #include "platform/core/PrintableText.h"
-#include "scenes/SceneKit.h"
 #include "platform/core/TextFile.h"
+#include "scenes/SceneKit.h"
+#include "state/Selection.h"
 
 using nlohmann::json;
 
@@ -280,8 +282,15 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
                             std::to_string(need) + " levels");
     };
     covers(c.delay.size(), longest, "delay");
-    covers(c.weight.size(), std::max(c.sets[0].size(), c.sets[1].size()), "weight");
-    covers(c.weight_new.size(), std::max(c.sets[2].size(), c.sets[3].size()), "weight_new");
-    covers(c.weight_safari.size(), std::max(c.sets[4].size(), c.sets[5].size()), "weight_safari");
+    // One weight list per mode serves both of its environments.
+    const std::pair<const std::vector<int>*, const char*> weights[] = {
+        {&c.weight, "weight"}, {&c.weight_new, "weight_new"}, {&c.weight_safari, "weight_safari"}};
+    for (int mode = Selection::kDeer; mode <= Selection::kSafari; ++mode) {
+        const auto& [list, key] = weights[mode];
+        covers(
+            list->size(),
+            std::max(c.Set(mode, Selection::kJungle).size(), c.Set(mode, Selection::kSnow).size()),
+            key);
+    }
     return c;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "state/Selection.h"
+
 // A content file that cannot be used; what() is one line naming the file, the
 // entry and what is wrong.
 class ContentError : public std::runtime_error {
@@ -29,8 +31,8 @@ struct LevelContent {
         float scale = 1.0f;        // of the whole body
         float attackRange = 0.0f;  // 0: it never attacks
     };
-    // Set order: deer, dinosaur, safari; each jungle then snow.
-    static constexpr std::array<const char*, 6> kSetNames = {
+    // In set order (Selection::SetIndex).
+    static constexpr std::array<const char*, Selection::kSets> kSetNames = {
         "deer_jungle", "deer_snow", "dino_jungle", "dino_snow", "safari_jungle", "safari_snow"};
 
     std::vector<std::string> showcaseAnimals;
@@ -40,12 +42,16 @@ struct LevelContent {
     std::vector<std::string> tutorial;  // at most kTutorialControls steps
     static constexpr size_t kTutorialControls = 3;
     int freeBullets = 10;
-    std::array<std::vector<Level>, 6> sets;
+    std::array<std::vector<Level>, Selection::kSets> sets;
 
     // The level table of a mode (0 deer, 1 dinosaur, 2 safari) in an environment
-    // (0 jungle, 1 snow).
+    // (0 jungle, 1 snow); std::out_of_range for any other mode.
     const std::vector<Level>& Set(int mode_index, int index_envirnment) const {
-        return sets.at(static_cast<size_t>(mode_index * 2 + index_envirnment));
+        const auto set = Selection::SetIndex(mode_index, index_envirnment);
+        if (!set)
+            throw std::out_of_range("LevelContent: mode " + std::to_string(mode_index) +
+                                    " has no level table");
+        return sets[static_cast<size_t>(*set)];
     }
 
     // Reads and checks the file; throws ContentError.

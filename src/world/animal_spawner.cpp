@@ -7,7 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "state/ModeSelection.h"
+#include "state/Selection.h"
 
 void animal_spawner::OnEnable() {
     instance = std::static_pointer_cast<animal_spawner>(shared_from_this());
@@ -35,30 +35,16 @@ void animal_spawner::genrate_unique_number() {
 }
 
 bool animal_spawner::CurrentVariant(Variant& out) {
-    const auto& s = ModeSelection::Current();
-    if (s.mode_index != 3) return false;
-    switch (s.free_mode_index) {
-        case 0:
-            out = {&animals, 0, "deer free mode jungle"};
-            return true;
-        case 1:
-            out = {&animals, 1, "deer free mode snow"};
-            return true;
-        case 2:
-            out = {&dino, 0, "dino free mode jungle"};
-            return true;
-        case 3:
-            out = {&dino, 1, "dino free mode snow"};
-            return true;
-        case 4:
-            out = {&animals_safari, 0, "safari free mode jungle"};
-            return true;
-        case 5:
-            out = {&animals_safari, 1, "safari free mode snow"};
-            return true;
-        default:
-            return false;
-    }
+    if (!Selection::IsFreeHunting()) return false;
+    const auto variant = Selection::FreeVariant();
+    if (!variant) return false;
+    static constexpr const char* kLabels[Selection::kSets] = {
+        "deer free mode jungle", "deer free mode snow",     "dino free mode jungle",
+        "dino free mode snow",   "safari free mode jungle", "safari free mode snow"};
+    std::vector<Ref<GameObject>>* pools[] = {&animals, &dino, &animals_safari};  // by mode
+    out = {*variant, pools[Selection::ModeOf(*variant)], Selection::EnvironmentOf(*variant),
+           kLabels[*variant]};
+    return true;
 }
 
 GameObject* animal_spawner::SpawnAt(const std::vector<Ref<GameObject>>& pool, int index) {
@@ -78,7 +64,7 @@ GameObject* animal_spawner::SpawnAt(const std::vector<Ref<GameObject>>& pool, in
 void animal_spawner::spwan_animals_first_time() {
     Variant variant;
     if (!CurrentVariant(variant)) return;
-    if (ModeSelection::Current().free_mode_index >= 2) Debug::Log(variant.label);
+    if (Selection::ModeOf(variant.set) != Selection::kDeer) Debug::Log(variant.label);
     if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance))
         hud->enable_env_free_mode(variant.scenery);
     for (int i = 0; i < kFirstSpawn; ++i) {

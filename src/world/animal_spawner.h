@@ -30,6 +30,7 @@ class animal_spawner : public Component {
 
   private:
     struct Variant {
+        int set;  // free_mode_index, numbered as the level sets are
         std::vector<Ref<GameObject>>* pool;
         int scenery;
         const char* label;
