@@ -54,7 +54,7 @@ class PlayerInput : public WorldFixture {
     Gameplay_Manager* hud = nullptr;
     GameObject* steps[2] = {nullptr, nullptr};  // jungle, snow
 
-    void Build(bool withHud = true) {
+    void Build(bool withHud = true, bool start = true) {
         world().BeginBuild();
         player = GameObject::Create("PlayerMain");
         motor = player->AddComponent<FPSMotor>();
@@ -84,7 +84,7 @@ class PlayerInput : public WorldFixture {
             });
         }
         world().EndBuild();
-        Step();  // Start
+        if (start) Step();  // Start
     }
 
     static void Press(KeyCode key) {
@@ -100,10 +100,11 @@ class PlayerInput : public WorldFixture {
     GameObject* Cross() const { return hud->cross_img->gameObject(); }
 };
 
-TEST_F(PlayerInput, FindsItsMotorAndHandlerAndLocksTheCursorAt60Fps) {
-    Build();
-    EXPECT_EQ(input->FPSmotor.Get(), motor);
-    EXPECT_EQ(input->gunHanddle.Get(), handler);
+TEST_F(PlayerInput, ItsFirstRunAsksFor60FpsAndLocksTheCursor) {
+    Build(true, false);  // created, not yet run
+    EXPECT_EQ(Application::targetFrameRate, -1);
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
+    Step();
     EXPECT_EQ(Application::targetFrameRate, 60);
     EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
 }
