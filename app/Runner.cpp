@@ -177,7 +177,7 @@ std::optional<std::string> HeadlessRunner::Aim(const std::string& target) {
         }
         point = (lo + hi) * 0.5f;
     }
-    const auto& aim = AutoFire::instance;
+    AutoFire* aim = Present(AutoFire::instance);
     if (aim && aim->Shootpoint)
         motor->AimFrom(aim->Shootpoint->transform.Position(), point);
     else

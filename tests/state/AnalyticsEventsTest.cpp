@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/DataFolder.h"
 #include "platform/core/Debug.h"
 #include "platform/core/StaticState.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/AppAnalyticsService.h"
 #include "platform/sdk/GameAnalyticsService.h"
+#include "platform/services/DataFolder.h"
 #include "state/Constant.h"
 #include "state/CustomAnalytics.h"
 #include "support/WorldFixture.h"

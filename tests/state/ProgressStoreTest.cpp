@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/store/PrefsStore.h"
 #include "platform/core/SceneManager.h"
+#include "platform/store/PrefsStore.h"
 #include "scenes/BuildList.h"
 #include "state/Constantss.h"
 #include "state/GameManager.h"
