@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Debug.h"
-#include "platform/store/PrefsStore.h"
 #include "platform/core/SaturatingMath.h"
 #include "platform/kits/MinimapItem.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/PrefsStore.h"
 #include "state/PrefsKeys.h"
 
 void Coins_pickup::OnTriggerEnter(Collider& other) {

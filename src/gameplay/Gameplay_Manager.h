@@ -5,9 +5,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "platform/core/StaticState.h"
 #include "platform/ui/Text.h"
 
 class GunBase;

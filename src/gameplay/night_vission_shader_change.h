@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Renderer.h"
 #include "platform/core/StaticState.h"
+#include "platform/render/Renderer.h"
 
 // On every animal: the animal under the crosshair is drawn outlined and shows
 // its aim bar; the others keep their normal material.

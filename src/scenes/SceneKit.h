@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"

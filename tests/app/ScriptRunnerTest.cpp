@@ -4,10 +4,10 @@
 
 #include "Runner.h"
 #include "Script.h"
+#include "platform/core/SceneManager.h"
+#include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/services/Input.h"
-#include "platform/core/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/WorldFixture.h"

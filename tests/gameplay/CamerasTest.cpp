@@ -12,10 +12,10 @@
 #include "gameplay/OrbitCamera.h"
 #include "gameplay/cam_rotate_arround.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/Input.h"
-#include "platform/services/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/services/Input.h"
+#include "platform/services/Screen.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "gameplay/hand_handler.h"
 #include "gameplay/off_auto.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Slider.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Slider.h"
 #include "support/WorldFixture.h"
 
 namespace {
