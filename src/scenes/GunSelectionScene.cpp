@@ -1,0 +1,5 @@
+#include "scenes/GunSelectionScene.h"
+
+void BuildGunSelectionScene() {
+    // Not built yet: an empty scene.
+}

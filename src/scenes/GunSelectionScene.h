@@ -1,0 +1,4 @@
+#pragma once
+
+// The gun shop ("Gun Selection").
+void BuildGunSelectionScene();

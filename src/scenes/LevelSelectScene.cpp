@@ -1,0 +1,5 @@
+#include "scenes/LevelSelectScene.h"
+
+void BuildLevelSelectScene() {
+    // Not built yet: an empty scene.
+}

@@ -1,0 +1,5 @@
+#include "scenes/MainMenuScene.h"
+
+void BuildMainMenuScene() {
+    // Not built yet: an empty scene.
+}

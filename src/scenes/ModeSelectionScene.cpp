@@ -1,0 +1,5 @@
+#include "scenes/ModeSelectionScene.h"
+
+void BuildModeSelectionScene() {
+    // Not built yet: an empty scene.
+}

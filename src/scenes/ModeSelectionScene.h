@@ -1,0 +1,4 @@
+#pragma once
+
+// The mode and environment screen ("Mode selection").
+void BuildModeSelectionScene();

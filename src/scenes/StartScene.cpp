@@ -1,0 +1,5 @@
+#include "scenes/StartScene.h"
+
+void BuildStartScene() {
+    // Not built yet: an empty scene.
+}

@@ -1,0 +1,5 @@
+#include "scenes/VehicleScene.h"
+
+void BuildVehicleScene() {
+    // Not built yet: an empty scene.
+}
