@@ -1,0 +1,1 @@
+#include "frontend/music_on_off.h"
