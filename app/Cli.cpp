@@ -7,6 +7,7 @@
 
 #include "Options.h"
 #include "PrefsCommand.h"
+#include "RemindersCommand.h"
 #include "Runner.h"
 #include "Script.h"
 #include "platform/core/Debug.h"
@@ -224,6 +225,8 @@ int RunHunt(int argc, char** argv) {
     set->add_option("VALUE", prefs.value)->required();
     auto* reset = prefsCmd->add_subcommand("reset", "Delete every stored value");
     for (auto* sub : {list, get, set, reset}) sub->fallthrough();
+    auto* remindersCmd = app.add_subcommand("reminders", "Print the pending return reminders");
+    remindersCmd->fallthrough();
 
     try {
         app.parse(argc, argv);
@@ -251,6 +254,11 @@ int RunHunt(int argc, char** argv) {
         auto dir =
             options.dataDir ? std::filesystem::path(*options.dataDir) : DataFolder::Default();
         return RunPrefs(dir, prefs, std::cout, std::cerr);
+    }
+    if (remindersCmd->parsed()) {
+        auto dir =
+            options.dataDir ? std::filesystem::path(*options.dataDir) : DataFolder::Default();
+        return RunReminders(dir, std::cout, std::cerr);
     }
     return RunGame(options);
 }
