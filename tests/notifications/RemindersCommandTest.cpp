@@ -48,6 +48,19 @@ class RemindersCommand : public WorldFixture {
         std::ofstream(LocalNotifications::File()) << text;
     }
 
+    // The first midnight UTC at or after now, as the listing writes it.
+    static std::string NextMidnight() {
+        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        auto midnight = std::chrono::floor<std::chrono::days>(now);
+        if (midnight < now) midnight += std::chrono::days(1);
+        const std::time_t when = std::chrono::system_clock::to_time_t(midnight);
+        std::tm utc{};
+        gmtime_r(&when, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+        return text;
+    }
+
     std::optional<std::string> savedTz;
 };
 
@@ -86,21 +99,18 @@ TEST_F(RemindersCommand, ListsEachPendingReminderEscapedOnOneLine) {
         {"id": 3, "channel": "a b", "title": "daily", "text": "x", "fire_time": 0,
          "repeat_seconds": 86400}],
       "displayed": []})");
+    // The daily one shows the coming midnight UTC; the run may cross one.
+    const auto before = NextMidnight();
     const auto r = Reminders();
+    const auto after = NextMidnight();
     EXPECT_EQ(r.code, 0) << r.err;
-    // Midnight UTC, today or tomorrow: whichever comes first from now.
-    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    const auto midnight = today + std::chrono::days(1);
-    const std::time_t next = std::chrono::system_clock::to_time_t(midnight);
-    std::tm utc{};
-    gmtime_r(&next, &utc);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
-    EXPECT_EQ(r.out,
-              "channel=a\\x20b title='it\\'s\\x1b[2J' text='two\\nlines' "
-              "next=2030-01-01T10:00:00+00:00 repeat=1h30m\n"
-              "channel=a\\x20b title='daily' text='x' next=" +
-                  std::string(day) + "T00:00:00+00:00 repeat=1d\n");
+    const std::string first =
+        "channel=a\\x20b title='it\\'s\\x1b[2J' text='two\\nlines' "
+        "next=2030-01-01T10:00:00+00:00 repeat=1h30m\n";
+    EXPECT_TRUE(
+        r.out == first + "channel=a\\x20b title='daily' text='x' next=" + before + " repeat=1d\n" ||
+        r.out == first + "channel=a\\x20b title='daily' text='x' next=" + after + " repeat=1d\n")
+        << r.out;
 }
 
 TEST_F(RemindersCommand, BadScheduleDataGetsOneLineAndIsLeftAsItIs) {

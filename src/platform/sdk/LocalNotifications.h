@@ -72,8 +72,9 @@ class LocalNotifications {
   public:
     static void CancelAllDisplayedNotifications();
     static void RegisterNotificationChannel(const Notifications::Channel& channel);
-    // The id the notification is known by; sending on a channel never registered
-    // schedules nothing (the id then reads as unknown).
+    // The id the notification is known by (0 while the service is unavailable);
+    // sending on a channel never registered schedules nothing (the id then reads
+    // as unknown).
     static int SendNotification(const Notifications::Notification& notification,
                                 std::string_view channelId);
     static Notifications::Status CheckScheduleStatus(int id);
