@@ -24,7 +24,7 @@ constexpr Widget::Rect kDialog{340, 160, 600, 400};
 // Deployment configuration: the game's store page, its privacy page and the
 // exit dialog's promoted entries.
 constexpr const char* kStorePage = "https://play.google.com/store/search?q=hunting&c=apps";
-constexpr const char* kPrivacyPage = "https://policies.google.com/privacy";
+constexpr const char* kPrivacyPage = "https://example.com/hunt/privacy";  // placeholder
 const std::vector<ExitDialog::Ads> kPromotions = {
     {"promo_hunting", "https://play.google.com/store/search?q=hunting&c=apps", "promo.hunting"},
     {"promo_shooting", "https://play.google.com/store/search?q=shooting&c=apps", "promo.shooting"},
