@@ -7,6 +7,7 @@
 #include "frontend/env_unlock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "state/ModeSelection.h"
@@ -95,7 +96,9 @@ TEST_F(ModeScreen, ProgressOpensModesAndSnowEnvironments) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Restart();
+        Time::timeScale = 0.0f;  // as a frozen level leaves it
         Open(c.progress);
+        EXPECT_EQ(Time::timeScale, 1.0f);
         EXPECT_EQ(Lines(), c.screenLines);
         EXPECT_EQ(Key(Keys::DinoUnlocked), 1);
         EXPECT_EQ(Unlocked("Canvas/modes/jungle_mode"), c.unlocked[0] == 1);
