@@ -1,11 +1,12 @@
 #include "ads/ShowAds.h"
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/LevelUnlockAlert.h"
 #include "gameplay/for_coins.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "scenes/AfterShown.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "state/Selection.h"
 
@@ -110,21 +111,27 @@ void BuildPanels(GameplayBuild& b) {
     });
     GameObject* unlock = Panel("level_unlock_alert_panel", canvas, kDialog, false);
     lm->level_unlock_alert_panel = unlock;
+    // Shown over the complete panel when the level just completed leads to a set
+    // newly open to the player.
+    auto* alert = complete->AddComponent<LevelUnlockAlert>();
+    alert->level_unlock_alert_panel = unlock;
+    alert->alert_text = Label("alert_text", unlock, "", {360, 180, 560, 60});
     ButtonFor("play_unlocked_mode_level", unlock, "Play it", Row(1),
               call(&LevelManager::play_unlocked_mode_level));
     ButtonFor("play_current_level", unlock, "Later", Row(2),
               call(&LevelManager::play_current_level));
 
-    // Loading overlays: they move on when their bar would be full.
-    GameObject* loading = Panel("loading", canvas, kFull, false);
-    loading->AddComponent<AfterShown>()->action = call(&LevelManager::for_next_delay);
-    lm->loading = loading;
-    GameObject* loadingRetry = Panel("loading_retry", canvas, kFull, false);
-    loadingRetry->AddComponent<AfterShown>()->action = call(&LevelManager::for_retry_delay);
-    lm->loading_retry = loadingRetry;
-    GameObject* loadingHome = Panel("loading_home", canvas, kFull, false);
-    loadingHome->AddComponent<AfterShown>()->action = call(&LevelManager::for_home_delay);
-    lm->loading_home = loadingHome;
+    // Loading overlays: the level flow moves on once their bar is full.
+    auto overlay = [&](const char* name, void (LevelManager::*handler)()) {
+        LoadingOverlaySpec spec;
+        spec.name = name;
+        spec.value = 10.0f;  // full in one second
+        spec.when_full = call(handler);
+        return BuildLoadingOverlay(canvas, spec);
+    };
+    lm->loading = overlay("loading", &LevelManager::for_next_delay);
+    lm->loading_retry = overlay("loading_retry", &LevelManager::for_retry_delay);
+    lm->loading_home = overlay("loading_home", &LevelManager::for_home_delay);
 }
 
 }  // namespace GameplayParts

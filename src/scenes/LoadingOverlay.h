@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 class GameObject;
@@ -15,9 +16,14 @@ struct LoadingOverlaySpec {
     int panels = 0;          // how many panels to choose from
     bool win_panel = false;
     bool off_after_complete = false;
-    float value = 5.0f;  // the bar's speed factor
+    float value = 5.0f;  // the bar's speed factor: full in 10 / value seconds
+    // When set, the screen moves on itself: this runs once the bar is full, and
+    // the overlay has no load of its own (no ads_or_panels).
+    std::function<void()> when_full;
 };
 
 // The loading overlay: a hidden full-screen object carrying the progress bar
-// and the load, shown by the screen that moves on. Returns the overlay object.
+// ("filler", "slider_number", "numbers") and the load, shown by the screen that
+// moves on; its panels ("panel_0", ...) each have a "no" button, one shown at a
+// time. Returns the overlay object.
 GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlaySpec& spec);

@@ -1,5 +1,52 @@
 #include "scenes/StartScene.h"
 
+#include "ads/MediationHandler.h"
+#include "frontend/AppAnalyticsStartup.h"
+#include "frontend/TaptoPlayScript.h"
+#include "frontend/privacy_panel.h"
+#include "notifications/MobileNotification.h"
+#include "platform/core/Time.h"
+#include "scenes/LoadingOverlay.h"
+#include "scenes/SceneKit.h"
+#include "state/SceneNames.h"
+
+using namespace SceneKit;
+
 void BuildStartScene() {
-    // Not built yet: an empty scene.
+    Time::timeScale = 1.0f;
+
+    // The ad facade lives for the whole run, like the ad manager it stands for.
+    if (!GameObject::FindObjectOfType<MediationHandler>(true)) {
+        GameObject* ads = Node("MediationHandler");
+        ads->AddComponent<MediationHandler>();
+        GameObject::DontDestroyOnLoad(ads);
+    }
+    Node("MobileNotification")->AddComponent<MobileNotification>();
+    Node("AppAnalyticsStartup")->AddComponent<AppAnalyticsStartup>();
+
+    GameObject* canvas = Node("Canvas");
+    GameObject* start = Node("Start", canvas);
+    auto* tapToPlay = start->AddComponent<TaptoPlayScript>();
+    auto* privacy = start->AddComponent<privacy_panel>();
+
+    GameObject* notice = Panel("privacyPanal", start, {340, 160, 600, 400}, true);
+    Label("privacy_text", notice,
+          "We keep your progress on this device and show ads to keep the game free. "
+          "Accept to continue.",
+          {360, 200, 560, 160});
+    Ref<privacy_panel> panel = privacy;
+    ButtonFor("AcceptPrivacy", notice, "Accept", {540, 460, 200, 56}, [panel] {
+        if (panel) panel->AcceptPrivacy();
+    });
+    privacy->privacyPanal = notice;
+
+    LoadingOverlaySpec loading;
+    loading.name = "loadingPanal";
+    loading.scene_index = Scenes::kMainMenu;
+    GameObject* overlay = BuildLoadingOverlay(start, loading);
+    Ref<TaptoPlayScript> tap = tapToPlay;
+    ButtonFor("LoadMenuScene", overlay, "Tap to play", {540, 460, 200, 56}, [tap] {
+        if (tap) tap->LoadMenuScene();
+    });
+    privacy->loadingPanal = overlay;
 }
