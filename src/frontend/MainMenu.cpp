@@ -1,5 +1,7 @@
 #include "frontend/MainMenu.h"
 
+#include "frontend/ads_or_panels.h"
+
 #include "gameplay/Gameplay_Manager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
@@ -64,7 +66,12 @@ void MainMenu::PlayBtn() {
 }
 
 void MainMenu::PlayWithLoading() {
-    if (!_loading) Debug::Warn("MainMenu: no loading overlay (_loading) to play through");
+    ads_or_panels* flow = _loading ? _loading->GetComponent<ads_or_panels>() : nullptr;
+    if (!flow) {
+        Debug::Warn("MainMenu: the loading overlay (_loading) has no ads_or_panels to aim");
+        return;
+    }
+    flow->scene_index = Scenes::kModeSelection;
 }
 
 void MainMenu::Exit() {

@@ -6,6 +6,7 @@
 #include "frontend/ExitDialog.h"
 #include "frontend/MainMenu.h"
 #include "frontend/RatingDialog.h"
+#include "frontend/ads_or_panels.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -34,7 +35,12 @@ class MainMenuScene : public SceneFixture {
 
 TEST_F(MainMenuScene, PlayMovesOnThroughTheLoadingOverlayToTheModeScreen) {
     Visit();
+    // The button aims the overlay whatever it was configured with.
+    auto* flow = MainMenu::instance->_loading->GetComponent<ads_or_panels>();
+    ASSERT_NE(flow, nullptr);
+    flow->scene_index = Scenes::kGameplay;
     ASSERT_EQ(Run("click PlayWithLoading\nframes 1\n"), "");
+    EXPECT_EQ(flow->scene_index, Scenes::kModeSelection);
     EXPECT_TRUE(Shown("_loading"));
     EXPECT_EQ(SceneManager::GetActiveScene().name, Scenes::MainMenu);
     ASSERT_EQ(Run("wait 2.5\n"), "");
