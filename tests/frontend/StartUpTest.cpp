@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/sdk/AppAnalyticsService.h"
 #include "platform/sdk/GameAnalyticsService.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/store/PrefsStore.h"
 #include "state/Constant.h"
 #include "state/PrefsKeys.h"
@@ -32,6 +33,12 @@ class StartUp : public SceneFixture {
         return std::count(lines.begin(), lines.end(), line);
     }
     static std::string Active() { return SceneManager::GetActiveScene().name; }
+    static size_t PendingReminders() {
+        std::string problem;
+        bool damaged = false;
+        auto schedule = Notifications::Schedule::Read(LocalNotifications::File(), problem, damaged);
+        return schedule ? schedule->scheduled.size() : 0;
+    }
 };
 
 TEST_F(StartUp, AcceptingThePrivacyNoticeLeadsThroughTheLoadingPanelToTheMainMenu) {
@@ -71,6 +78,18 @@ TEST_F(StartUp, TheInterstitialIsRequestedAfterOneSecondOfRealTimeAndOutlivesThe
     SceneManager::LoadScene(Scenes::kStart);
     Step();
     EXPECT_EQ(GameObject::FindObjectsOfType<MediationHandler>().size(), 1u);
+}
+
+TEST_F(StartUp, TheReturnReminderIsSetAfterOneSecondOfGameTime) {
+    Launch();
+    Time::timeScale = 0.0f;
+    RunFor(3);
+    EXPECT_EQ(PendingReminders(), 0u);
+    Time::timeScale = 1.0f;
+    RunFor(0.95);
+    EXPECT_EQ(PendingReminders(), 0u);
+    RunFor(0.1);
+    EXPECT_EQ(PendingReminders(), 1u);
 }
 
 TEST_F(StartUp, TheStartSceneStartsBothAnalyticsServices) {
