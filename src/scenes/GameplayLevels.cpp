@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,18 @@ void PlaceCoins(GameObject* scenery) {
     }
 }
 
+// Where animal a of a level stands, seen from the player's start at the origin
+// looking along +z: the first three where they always stood, the others fanned
+// out to both sides, so none stands in the line of fire to another. A level has
+// at most ten (LevelContent::kMostAnimals); more would repeat the marks farther off.
+glm::vec3 AnimalMark(int a) {
+    constexpr glm::vec2 kMarks[] = {{-10, 40}, {0, 45},  {10, 50},  {-7, 55}, {6, 60},
+                                    {-25, 65}, {23, 70}, {-40, 75}, {37, 80}, {-60, 85}};
+    constexpr int kCount = static_cast<int>(std::size(kMarks));
+    const glm::vec2 at = kMarks[a % kCount];
+    return {at.x, 0, at.y + 60.0f * static_cast<float>(a / kCount)};
+}
+
 }  // namespace
 
 // Every level of the six sets: its scenery, whose spawner puts the animals on
@@ -69,8 +82,7 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
             scenery->AddComponent<level_parent_manager>();
             for (int a = 0; a < level.objective; ++a) {
                 GameObject* mark = Node("AnimalPoint_" + std::to_string(a + 1), scenery);
-                mark->transform.localPosition = {-10.0f + 10.0f * static_cast<float>(a % 3), 0,
-                                                 40.0f + 5.0f * static_cast<float>(a)};
+                mark->transform.localPosition = AnimalMark(a);
                 mark->transform.localRotation = Transform::Euler({0, 180.0f, 0});
                 spawn->animals_prefeb.emplace_back(animals.Get(level.animal, a + 1));
                 spawn->animals_position.emplace_back(mark);

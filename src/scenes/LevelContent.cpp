@@ -263,7 +263,7 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
             std::string e = setEntry + "[" + std::to_string(i) + "]";
             const json& l = levels[i];
             Level level;
-            level.objective = r.Int(r.Member(l, e, "objective"), e + ".objective", 1, 100);
+            level.objective = r.Int(r.Member(l, e, "objective"), e + ".objective", 1, kMostAnimals);
             level.timed = r.Bool(r.Member(l, e, "timed"), e + ".timed");
             level.time = r.Float(r.Member(l, e, "time"), e + ".time", 1, 3600);
             level.animal = r.Int(r.Member(l, e, "animal"), e + ".animal", 0,
@@ -282,6 +282,14 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
                             std::to_string(need) + " levels");
     };
     covers(c.delay.size(), longest, "delay");
+    // The result panel reads the kills and time of every mode's level from the deer jungle table.
+    const size_t deerJungle = c.Set(Selection::kDeer, Selection::kJungle).size();
+    for (size_t s = 0; s < kSetNames.size(); ++s)
+        if (c.sets[s].size() > deerJungle)
+            r.Fail(std::string("sets.") + kSetNames[s],
+                   "has " + std::to_string(c.sets[s].size()) + " levels but sets.deer_jungle, " +
+                       "which the result panel reads for every mode, has " +
+                       std::to_string(deerJungle));
     // One weight list per mode serves both of its environments.
     const std::pair<const std::vector<int>*, const char*> weights[] = {
         {&c.weight, "weight"}, {&c.weight_new, "weight_new"}, {&c.weight_safari, "weight_safari"}};

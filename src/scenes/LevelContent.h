@@ -41,6 +41,8 @@ struct LevelContent {
     std::vector<int> weight, weight_new, weight_safari;
     std::vector<std::string> tutorial;  // at most kTutorialControls steps
     static constexpr size_t kTutorialControls = 3;
+    // A level's animals all stand on marks of their own in the line of fire.
+    static constexpr int kMostAnimals = 10;
     int freeBullets = 10;
     std::array<std::vector<Level>, Selection::kSets> sets;
 

@@ -9,6 +9,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/store/PrefsStore.h"
+#include "scenes/LevelContent.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 #include "state/Preferences.h"
@@ -28,6 +29,12 @@ int Plays(const std::string& clip) {
 
 LevelManager& Flow() {
     return *LevelManager::Instance();
+}
+
+// How many levels a set's table has in the shipped content.
+int LastLevel(int mode, int environment) {
+    return static_cast<int>(
+        LevelContent::Load(AssetPath("levels.json")).Set(mode, environment).size());
 }
 
 class LevelFlow : public SceneFixture {};
@@ -154,11 +161,12 @@ struct ProgressCase {
 };
 
 TEST_F(LevelFlow, CompletionRaisesProgressOnlyFromTheStoredLevelAndNotPastTheTable) {
+    const int last = LastLevel(kSafari, kJungle);
     const std::vector<ProgressCase> cases = {
-        {kDino, kJungle, 1, 1, 2},    // the newest level: raised
-        {kDino, kJungle, 1, 3, 3},    // an older level: unchanged
-        {kDeer, kSnow, 2, 2, 3},      // another set, its own key
-        {kSafari, kJungle, 3, 3, 3},  // the last level of its table: never raised
+        {kDino, kJungle, 1, 1, 2},             // the newest level: raised
+        {kDino, kJungle, 1, 3, 3},             // an older level: unchanged
+        {kDeer, kSnow, 2, 2, 3},               // another set, its own key
+        {kSafari, kJungle, last, last, last},  // the last level of its table: never raised
     };
     for (const auto& c : cases) {
         SceneFixture::TearDown();
@@ -186,20 +194,21 @@ TEST_F(LevelFlow, CompletionRaisesProgressOnlyFromTheStoredLevelAndNotPastTheTab
 }
 
 TEST_F(LevelFlow, NextLevelRaisesTheLevelOrLeavesAfterTheLastOne) {
-    Play(kDeer, kSnow, 2);
+    const int last = LastLevel(kDeer, kSnow);
+    Play(kDeer, kSnow, last - 1);
     ASSERT_EQ(Run(kStartLevel), "");
     Flow().NextLevel();
-    EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, last);
     EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
     EXPECT_TRUE(Shown("loading"));
     RunFor(1.1);  // the overlay reloads the scene
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Gameplay");
-    EXPECT_EQ(Flow().Current, 3);
+    EXPECT_EQ(Flow().Current, last);
 
-    Flow().NextLevel();  // level 3 is the last of the snow deer table
+    Flow().NextLevel();  // the last of the snow deer table
     Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Mode selection");
-    EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, last);
 }
 
 TEST_F(LevelFlow, UnlockedModeAfterLevelSixteenOfDeerIsDinosaurJungleLevelOne) {
@@ -265,7 +274,7 @@ TEST_F(LevelFlow, FreeHuntingBulletsReloadPanelAndRefill) {
 }
 
 TEST_F(LevelFlow, AMissingLevelIsReportedNotPlayed) {
-    Play(kDino, kJungle, 9);  // the table has three levels
+    Play(kDino, kJungle, LastLevel(kDino, kJungle) + 1);
     Step();
     EXPECT_FALSE(Shown("Instruction_Panel"));
     EXPECT_FALSE(Debug::Warnings().empty());

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "scenes/LevelContent.h"
 #include "support/WorldFixture.h"
@@ -51,12 +53,38 @@ TEST_F(LevelContentFile, TheShippedFileLoads) {
     EXPECT_EQ(c.sets[2][0].objective, 2);
 }
 
+// Every unlock needs level 15 of some set, so each set has more; from level 4
+// on the levels are timed, and a snow level matches its jungle level in animal,
+// count and time, since the instruction panel shows the jungle text in both.
+TEST_F(LevelContentFile, TheShippedSetsReachEveryUnlockAndTellEachLevelApart) {
+    LevelContent c = LevelContent::Load(AssetPath("levels.json"));
+    std::set<std::string> texts;
+    for (size_t s = 0; s < c.sets.size(); ++s) {
+        const auto& set = c.sets[s];
+        const auto& jungle = c.sets[s - s % 2];
+        EXPECT_EQ(set.size(), 20u) << LevelContent::kSetNames[s];
+        for (size_t i = 3; i < set.size(); ++i) {
+            SCOPED_TRACE(std::string(LevelContent::kSetNames[s]) + " " + std::to_string(i + 1));
+            const auto& level = set[i];
+            EXPECT_TRUE(level.timed);
+            EXPECT_EQ(level.animal, jungle[i].animal);
+            EXPECT_EQ(level.objective, jungle[i].objective);
+            EXPECT_EQ(level.time, jungle[i].time);
+            for (const std::string* text :
+                 {&level.instruction, &level.objectiveText, &level.cutsceneText}) {
+                EXPECT_FALSE(text->empty());
+                EXPECT_TRUE(texts.insert(*text).second) << *text << " is used twice";
+            }
+        }
+    }
+}
+
 TEST_F(LevelContentFile, ABadEntryIsNamedWithWhatIsWrong) {
     const std::vector<std::pair<std::function<void(json&)>, std::string>> cases = {
         {[](json& j) { j["sets"]["dino_snow"][1].erase("time"); },
          "sets.dino_snow[1].time: is missing"},
         {[](json& j) { j["sets"]["deer_jungle"][0]["objective"] = 0; },
-         "sets.deer_jungle[0].objective: must be between 1 and 100"},
+         "sets.deer_jungle[0].objective: must be between 1 and 10"},
         {[](json& j) { j["sets"]["safari_snow"][2]["animal"] = 6; },
          "sets.safari_snow[2].animal: must be between 0 and 5"},
         {[](json& j) { j["sets"]["deer_snow"][0]["timed"] = "yes"; },
@@ -64,7 +92,12 @@ TEST_F(LevelContentFile, ABadEntryIsNamedWithWhatIsWrong) {
         {[](json& j) { j["sets"]["dino_jungle"] = json::array(); },
          "sets.dino_jungle: must have at least 1 entries"},
         {[](json& j) { j["delay"] = json::array({1.0}); },
-         "delay: has 1 entries but a level table has 3 levels"},
+         "delay: has 1 entries but a level table has 20 levels"},
+        {[](json& j) { j["sets"]["deer_jungle"].erase(19); },
+         "sets.deer_snow: has 20 levels but sets.deer_jungle, which the result panel reads for "
+         "every mode, has 19"},
+        {[](json& j) { j["weight_safari"].erase(19); },
+         "weight_safari: has 19 entries but a level table has 20 levels"},
         {[](json& j) { j["weight_new"][1] = 2.5; }, "weight_new[1]: must be a whole number"},
         {[](json& j) { j.erase("sets"); }, "sets: is missing"},
         {[](json& j) { j["species"].erase("Lion"); }, "species.Lion: is missing"},
