@@ -5,3 +5,7 @@
 void MediationHandler::LoadInterstitial() {
     Debug::Log("ads: interstitial requested");
 }
+
+void MediationHandler::ShowInterstitial() {
+    Debug::Log("ads: interstitial show requested");
+}

@@ -6,4 +6,5 @@
 class MediationHandler : public Component {
   public:
     virtual void LoadInterstitial();
+    virtual void ShowInterstitial();
 };

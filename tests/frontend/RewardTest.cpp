@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/MediationHandler.h"
 #include "frontend/Reward_manager.h"
+#include "frontend/Shop_Manager.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 #include "platform/kits/DailyRewards.h"
 #include "platform/render/Animator.h"
 #include "platform/services/Clock.h"
@@ -251,6 +254,46 @@ TEST_F(Reward_managerTest, ADayOutsideTheWeekPaysNothing) {
     manager->OnClaimPrizeDailyRewards(2);
     manager->OnClaimPrizeDailyRewards(2);
     EXPECT_EQ(PrefsStore::Current().Get(Keys::mycoins), 240);
+}
+
+// ------------------------------------------------------------------ shop
+
+class ShopTest : public WorldFixture {
+  protected:
+    GameObject* MakeShop(bool withAds) {
+        if (withAds) SceneKit::Node("MediationHandler")->AddComponent<MediationHandler>();
+        GameObject* shop = SceneKit::Node("store_", nullptr, false);
+        shop->AddComponent<Shop_Manager>();
+        return shop;
+    }
+};
+
+TEST_F(ShopTest, OpeningLoadsAnInterstitialAfterAFifthOfASecondOfRealTime) {
+    GameObject* shop = MakeShop(true);
+    Time::timeScale = 0;  // real time: not held up by a frozen game
+    shop->SetActive(true);
+    RunFor(0.18);
+    EXPECT_TRUE(Lines().empty());
+    RunFor(0.03);
+    EXPECT_EQ(Lines(), (Strings{"ads: interstitial requested"}));
+
+    Debug::ClearCaptured();
+    auto* manager = shop->GetComponent<Shop_Manager>();
+    manager->call_load_inter();
+    manager->show_interstial();
+    RunFor(0.25);
+    EXPECT_EQ(Lines(),
+              (Strings{"ads: interstitial show requested", "ads: interstitial requested"}));
+}
+
+TEST_F(ShopTest, WithoutTheAdFacadeNothingIsAsked) {
+    GameObject* shop = MakeShop(false);
+    shop->SetActive(true);
+    shop->GetComponent<Shop_Manager>()->show_interstial();
+    shop->GetComponent<Shop_Manager>()->call_load_inter();
+    RunFor(0.5);
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(Debug::Warnings().empty());
 }
 
 }  // namespace
