@@ -6,6 +6,7 @@
 #include "frontend/ExitDialog.h"
 #include "frontend/MainMenu.h"
 #include "frontend/RatingDialog.h"
+#include "frontend/Shop_Manager.h"
 #include "frontend/music_on_off.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
@@ -70,6 +71,7 @@ GameObject* BuildSettings(GameObject* canvas, MainMenu* menu, GameObject* main) 
 
 GameObject* BuildStore(GameObject* canvas, MainMenu* menu, GameObject* main) {
     GameObject* store = Panel("store_", canvas, kFull, false);
+    store->AddComponent<Shop_Manager>();  // an interstitial loaded while the shop is open
     Label("title", store, "Store", {540, 80, 200, 60});
     menu->coins1 = Label("coins1", store, " 0", {1080, 20, 180, 50});
     ButtonFor("PlayBtn", store, "Play", {420, 560, 200, 60}, Menu(menu, &MainMenu::PlayBtn));

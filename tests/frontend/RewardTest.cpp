@@ -8,6 +8,7 @@
 #include "frontend/Reward_manager.h"
 #include "frontend/Shop_Manager.h"
 #include "platform/core/Debug.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/kits/DailyRewards.h"
 #include "platform/render/Animator.h"
@@ -16,6 +17,7 @@
 #include "scenes/RewardPanel.h"
 #include "scenes/SceneKit.h"
 #include "state/PrefsKeys.h"
+#include "state/SceneNames.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -195,6 +197,25 @@ TEST_F(RewardPanelTest, DamagedClaimTimeIsOneLineAndDayOneIsOffered) {
     ASSERT_EQ(Run("click reward_btn\n"), "");
     EXPECT_EQ(Coins(), 50);
     EXPECT_EQ(store().GetInt("LastReward"), 1);
+}
+
+// The main menu's own panels: the reward panel's claim reaches the balance,
+// and the shop asks the ad facade for an interstitial.
+TEST_F(RewardPanelTest, TheMainMenuPaysTheClaimAndItsShopLoadsAnInterstitial) {
+    GameObject* ads = SceneKit::Node("MediationHandler");
+    ads->AddComponent<MediationHandler>();
+    GameObject::DontDestroyOnLoad(ads);
+    SceneManager::LoadScene(Scenes::kMainMenu);
+    Step(2);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, Scenes::MainMenu);
+
+    ASSERT_EQ(Run("click open_daily_reward_panel\nclick reward_btn\nframes 1\nclick Close\n"), "");
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_EQ(Inspect("mainmenu_/coins"), "@ Canvas/mainmenu_/coins active=1 text=' 50'");
+
+    Debug::ClearCaptured();
+    ASSERT_EQ(Run("click open_store_\nwait 0.25\n"), "");
+    EXPECT_EQ(Lines(), (Strings{"ads: interstitial requested"}));
 }
 
 // ------------------------------------------------------------------ stored and passed days
