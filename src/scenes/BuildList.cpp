@@ -10,6 +10,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/ModeSelectionScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/VehicleScene.h"
 #include "state/SceneNames.h"
 
 void InstallBuildList() {
@@ -20,6 +21,7 @@ void InstallBuildList() {
         {Scenes::kLevelSelect, std::string(Scenes::LevelSelect), BuildLevelSelectScene},
         {Scenes::kGunSelection, std::string(Scenes::GunSelection), BuildGunSelectionScene},
         {Scenes::kGameplay, std::string(Scenes::Gameplay), BuildGameplayScene},
+        {Scenes::kVehicleSelection, std::string(Scenes::VehicleSelection), BuildVehicleScene},
         {Scenes::kAnimals, std::string(Scenes::Animals), BuildAnimalsScene},
     });
 }

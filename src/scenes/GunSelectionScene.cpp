@@ -1,5 +1,156 @@
 #include "scenes/GunSelectionScene.h"
 
+#include <array>
+#include <string>
+
+#include "frontend/GunSelection.h"
+#include "frontend/gun_new_selection.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Debug.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/PrefsStore.h"
+#include "scenes/LoadingOverlay.h"
+#include "scenes/SceneKit.h"
+#include "state/PrefsKeys.h"
+#include "state/SceneNames.h"
+
+using namespace SceneKit;
+
+namespace {
+
+// The carousel, in the order of the gameplay scene's gun materials ("gun_" + k).
+struct Gun {
+    const char* price;  // gun 0 is free; 1 to 5 must be plain integers
+    const char* specification;
+};
+constexpr std::array<Gun, 6> kGuns{{
+    {"0", "Bolt rifle  Power 40  Range 50  Zoom 2x"},
+    {"200", "Scout rifle  Power 50  Range 60  Zoom 3x"},
+    {"300", "Hunter rifle  Power 60  Range 70  Zoom 4x"},
+    {"800", "Marksman rifle  Power 70  Range 80  Zoom 5x"},
+    {"1500", "Long rifle  Power 85  Range 90  Zoom 6x"},
+    {"3000", "Elephant gun  Power 100  Range 100  Zoom 8x"},
+}};
+
+std::string GunMaterial(size_t k) {
+    return "gun_" + std::to_string(k);
+}
+
+template <class C>
+std::function<void()> Call(C* component, void (C::*handler)()) {
+    Ref<C> target = component;
+    return [target, handler] {
+        if (target) (target.Get()->*handler)();
+    };
+}
+
+gun_new_selection* BuildCarousel(GameObject* canvas) {
+    auto* shop = Node("gun_new_selection")->AddComponent<gun_new_selection>();
+    shop->link_ = "https://play.google.com/store/apps";
+
+    // The carousel opens on the gun chosen last, so what is on show is what plays.
+    int shown = gun_new_selection::counter;
+    if (shown < 0 || shown >= static_cast<int>(kGuns.size())) {
+        Debug::Warn("gun shop: chosen gun " + std::to_string(shown) + " is not one of the " +
+                    std::to_string(kGuns.size()) + " guns; showing gun 0");
+        shown = 0;
+    }
+
+    GameObject* models = Node("rikssha_modles");
+    models->transform.localPosition = {0, 1, 0};
+    shop->rikssha_modles = models;
+    GameObject* specs = Node("specification", canvas);
+    shop->specification = specs;
+    GameObject* badge = Panel("price_parent", canvas, {540, 520, 200, 50}, shown > 0);
+    shop->price_parent = badge;
+    for (size_t k = 0; k < kGuns.size(); ++k) {
+        const bool on = static_cast<int>(k) == shown;
+        GameObject* model = Node(GunMaterial(k), models, on);
+        auto* body = model->AddComponent<Renderer>();
+        body->material = GunMaterial(k);
+        Node("barrel", model)->AddComponent<Renderer>()->material = GunMaterial(k);
+        Label("specification_text",
+              Panel("specification_" + std::to_string(k), specs, {860, 140, 380, 120}, on),
+              kGuns[k].specification, {870, 150, 360, 100});
+        Text* label =
+            Label("price_" + std::to_string(k), badge, kGuns[k].price, {550, 525, 180, 40});
+        label->gameObject()->SetActive(on);
+        shop->price.push_back(label);
+    }
+    shop->owned = Label("owned", canvas, "Owned", {540, 520, 200, 50})->gameObject();
+    shop->owned->SetActive(shown <= 0);
+    shop->coins =
+        Label("coins", canvas, " " + std::to_string(PrefsStore::Current().Get(Keys::mycoins)),
+              {1040, 20, 220, 50});
+
+    shop->leftbtn =
+        ButtonFor("left", canvas, "<", {40, 320, 100, 80}, Call(shop, &gun_new_selection::left))
+            ->gameObject();
+    shop->rightbtn =
+        ButtonFor("right", canvas, ">", {1140, 320, 100, 80}, Call(shop, &gun_new_selection::right))
+            ->gameObject();
+    const bool ownedShown =
+        shown > 0 && PrefsStore::Current().GetInt(Keys::GunOwned(shown), Keys::kGunOwnedAbsent) > 0;
+    shop->buy_btn =
+        ButtonFor("buy", canvas, "Buy", {440, 600, 180, 64}, Call(shop, &gun_new_selection::buy))
+            ->gameObject();
+    shop->buy_btn->SetActive(shown > 0 && !ownedShown);
+    shop->sel_btn = ButtonFor("select_btn", canvas, "Play", {660, 600, 180, 64},
+                              Call(shop, &gun_new_selection::select_btn))
+                        ->gameObject();
+    shop->sel_btn->SetActive(shown <= 0 || ownedShown);
+    ButtonFor("back_btn", canvas, "Back", {20, 20, 160, 56},
+              Call(shop, &gun_new_selection::back_btn));
+    ButtonFor("open_link", canvas, "More games", {20, 640, 200, 56},
+              Call(shop, &gun_new_selection::open_link));
+    return shop;
+}
+
+// The look preview: the rifle's material cycled on a second model.
+void BuildPreview(GameObject* canvas) {
+    GameObject* gun = Node("gun");
+    gun->transform.localPosition = {2.5f, 0.2f, 1};
+    gun->AddComponent<Renderer>()->material = GunMaterial(0);
+    Node("barrel", gun)->AddComponent<Renderer>()->material = GunMaterial(0);
+
+    GameObject* strip = Panel("GunSelection", canvas, {900, 420, 360, 150}, true);
+    auto* preview = strip->AddComponent<GunSelection>();
+    preview->gun = gun;
+    for (size_t k = 0; k < kGuns.size(); ++k) preview->new_texures.push_back(GunMaterial(k));
+    preview->coins = Label("coins_1", strip, "", {910, 425, 340, 30});
+    preview->leftButton = ButtonFor("LeftFun", strip, "< Look", {910, 460, 160, 50},
+                                    Call(preview, &GunSelection::LeftFun))
+                              ->gameObject();
+    preview->RightButton = ButtonFor("RightFun", strip, "Look >", {1090, 460, 160, 50},
+                                     Call(preview, &GunSelection::RightFun))
+                               ->gameObject();
+    ButtonFor("select_btn_1", strip, "Play", {910, 515, 160, 50},
+              Call(preview, &GunSelection::select_btn));
+    ButtonFor("back_btn_1", strip, "Back", {1090, 515, 160, 50},
+              Call(preview, &GunSelection::back_btn));
+    // Its own overlay, without a load of its own: the preview loads after its delay.
+    GameObject* loading = Panel("loading_1", canvas, {0, 0, 1280, 720}, false);
+    Label("loading_text", loading, "Loading...", {540, 340, 200, 40});
+    preview->loading = loading;
+}
+
+}  // namespace
+
 void BuildGunSelectionScene() {
-    // Not built yet: an empty scene.
+    GameObject* view = Node("Main Camera");
+    view->transform.localPosition = {0, 1, -4};
+    view->AddComponent<Camera>();
+    view->AddComponent<AudioListener>();
+
+    GameObject* canvas = Node("Canvas");
+    gun_new_selection* shop = BuildCarousel(canvas);
+    BuildPreview(canvas);
+
+    // Last, so it covers the whole screen.
+    LoadingOverlaySpec loading;
+    loading.name = "loading";
+    loading.time_to_load = 2.0f;
+    loading.scene_index = Scenes::kGameplay;
+    shop->loading = BuildLoadingOverlay(canvas, loading);
 }

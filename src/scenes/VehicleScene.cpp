@@ -1,5 +1,89 @@
 #include "scenes/VehicleScene.h"
 
+#include <array>
+#include <functional>
+#include <string>
+
+#include "frontend/PlayerSelection.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "scenes/SceneKit.h"
+
+using namespace SceneKit;
+
+namespace {
+
+struct Vehicle {
+    const char* name;
+    int price;  // in the vehicle shop's own balance; vehicle 1 is owned from the start
+    const char* specification;
+};
+constexpr std::array<Vehicle, 4> kVehicles{{
+    {"jeep_1", 0, "Scout jeep  Speed 60  Grip 50"},
+    {"jeep_2", 500, "Ranger jeep  Speed 70  Grip 60"},
+    {"jeep_3", 1000, "Safari truck  Speed 75  Grip 80"},
+    {"jeep_4", 2000, "Bus  Speed 90  Grip 90"},
+}};
+constexpr float kSpacing = 12.0f;  // between two vehicles along x
+
+std::function<void()> Call(PlayerSelection* showroom, void (PlayerSelection::*handler)()) {
+    Ref<PlayerSelection> target = showroom;
+    return [target, handler] {
+        if (target) (target.Get()->*handler)();
+    };
+}
+
+}  // namespace
+
 void BuildVehicleScene() {
-    // Not built yet: an empty scene.
+    GameObject* ground = Node("Ground");
+    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    ground->AddComponent<Renderer>()->material = "ground";
+
+    // The camera glides behind the vehicle on show; the vehicles face away from it.
+    GameObject* view = Node("Main Camera");
+    view->AddComponent<Camera>();
+    view->AddComponent<AudioListener>();
+    auto* showroom = view->AddComponent<PlayerSelection>();
+    showroom->cameraOffset = {0, 3, 0};
+    view->transform.localPosition = glm::vec3(0, 0, -15) + showroom->cameraOffset;
+
+    GameObject* vehicles = Node("Players");
+    GameObject* canvas = Node("Canvas");
+    GameObject* specs = Node("specs", canvas);
+    for (size_t k = 0; k < kVehicles.size(); ++k) {
+        GameObject* vehicle = Node(kVehicles[k].name, vehicles);
+        vehicle->transform.localPosition = {kSpacing * static_cast<float>(k), 0, 0};
+        vehicle->AddComponent<Renderer>()->material = kVehicles[k].name;
+        showroom->Players.push_back(vehicle);
+        showroom->prices.push_back(kVehicles[k].price);
+        GameObject* panel =
+            Panel("specs_" + std::to_string(k), specs, {860, 140, 380, 100}, k == 0);
+        Label("specs_text", panel, kVehicles[k].specification, {870, 150, 360, 80});
+        showroom->specs.push_back(panel);
+    }
+
+    showroom->totalEarning = Label("totalEarning", canvas, "0", {1040, 20, 220, 50});
+    showroom->price = Label("price", canvas, "", {540, 520, 200, 50});
+    GameObject* lock = Panel("lockImage", canvas, {610, 440, 60, 60}, false);
+    lock->GetComponent<Image>()->sprite = "lock";
+    showroom->lockImage = lock;
+    showroom->leftButton = ButtonFor("LeftFun", canvas, "<", {40, 320, 100, 80},
+                                     Call(showroom, &PlayerSelection::LeftFun))
+                               ->gameObject();
+    showroom->RightButton = ButtonFor("RightFun", canvas, ">", {1140, 320, 100, 80},
+                                      Call(showroom, &PlayerSelection::RightFun))
+                                ->gameObject();
+    showroom->buyButton = ButtonFor("BuyButton", canvas, "Buy", {440, 600, 180, 64},
+                                    Call(showroom, &PlayerSelection::BuyButton))
+                              ->gameObject();
+    showroom->buyButton->SetActive(false);
+    ButtonFor("SelectVehicle", canvas, "Select", {660, 600, 180, 64},
+              Call(showroom, &PlayerSelection::SelectVehicle));
+    ButtonFor("BackButton", canvas, "Back", {20, 20, 160, 56},
+              Call(showroom, &PlayerSelection::BackButton));
 }

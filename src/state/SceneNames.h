@@ -10,7 +10,8 @@ inline constexpr int kModeSelection = 2;
 inline constexpr int kLevelSelect = 3;
 inline constexpr int kGunSelection = 4;
 inline constexpr int kGameplay = 5;
-inline constexpr int kAnimals = 6;
+inline constexpr int kVehicleSelection = 6;  // back to the hunt, select to the animals
+inline constexpr int kAnimals = 7;
 
 inline constexpr std::string_view Start = "Start";
 inline constexpr std::string_view MainMenu = "MainMenu";
@@ -18,5 +19,6 @@ inline constexpr std::string_view ModeSelection = "Mode selection";
 inline constexpr std::string_view LevelSelect = "LevelSelect";
 inline constexpr std::string_view GunSelection = "Gun Selection";
 inline constexpr std::string_view Gameplay = "Gameplay";
+inline constexpr std::string_view VehicleSelection = "Vehicle selection";
 inline constexpr std::string_view Animals = "animals";
 }  // namespace Scenes

@@ -160,8 +160,8 @@ class SceneChain : public WorldFixture {
 
 TEST_F(SceneChain, BuildListHasEveryScene) {
     std::vector<std::pair<int, std::string>> expected = {
-        {0, "Start"},         {1, "MainMenu"}, {2, "Mode selection"}, {3, "LevelSelect"},
-        {4, "Gun Selection"}, {5, "Gameplay"}, {6, "animals"}};
+        {0, "Start"},         {1, "MainMenu"}, {2, "Mode selection"},    {3, "LevelSelect"},
+        {4, "Gun Selection"}, {5, "Gameplay"}, {6, "Vehicle selection"}, {7, "animals"}};
     for (auto& [index, name] : expected) {
         SceneManager::LoadScene(index);
         Step();
