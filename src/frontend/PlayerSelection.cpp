@@ -126,7 +126,15 @@ void PlayerSelection::BackButton() {
 }
 
 void PlayerSelection::Update() {
-    if (activeObjectIdx < 0 || activeObjectIdx >= static_cast<int>(Players.size())) return;
+    if (activeObjectIdx < 0 || activeObjectIdx >= static_cast<int>(Players.size())) {
+        if (!glideWarned_)
+            Debug::Warn("PlayerSelection: vehicle " + std::to_string(activeObjectIdx + 1) +
+                        " is not one of the " + std::to_string(Players.size()) +
+                        " Players; the camera stays");
+        glideWarned_ = true;
+        return;
+    }
+    glideWarned_ = false;
     const Ref<GameObject>& vehicle = Players[static_cast<size_t>(activeObjectIdx)];
     if (!vehicle) return;
     Transform& camera = transform();

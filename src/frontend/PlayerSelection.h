@@ -42,5 +42,6 @@ class PlayerSelection : public Component {
     int Owned() const;         // what "player" + PlayerNumber holds
     const int* Price() const;  // of the vehicle on show, or null (warned)
     void Move(int step);
+    bool glideWarned_ = false;  // said once until the position is good again
     static inline StaticReset reset_{[] { PlayerNumber = 1; }};
 };

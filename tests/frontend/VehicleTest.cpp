@@ -136,6 +136,15 @@ TEST_F(Showroom, CameraGlidesBehindTheVehicleOnShowAndTakesItsTurn) {
     EXPECT_LT(glm::distance(camera.Position(), glm::mix(from, target, t)), 1e-3f);
     RunFor(3);
     EXPECT_LT(glm::distance(camera.Position(), target), 1e-2f);
+
+    // A position outside the vehicles leaves the camera where it is, said once.
+    const size_t warnings = Debug::Warnings().size();
+    showroom->activeObjectIdx = 7;
+    RunFor(0.5);
+    EXPECT_EQ(Debug::Warnings().size(), warnings + 1);
+    EXPECT_LT(glm::distance(camera.Position(), target), 1e-2f);
+    ASSERT_EQ(Run("click RightFun\n"), "");  // starts again from the last vehicle's end
+    EXPECT_EQ(PlayerSelection::PlayerNumber, 1);
 }
 
 }  // namespace
