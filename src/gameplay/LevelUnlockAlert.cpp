@@ -5,6 +5,7 @@
 
 #include "gameplay/LevelManager.h"
 #include "platform/core/GameObject.h"
+#include "state/ModeSelection.h"
 #include "state/Preferences.h"
 #include "state/Selection.h"
 
@@ -39,7 +40,7 @@ std::optional<int> LevelUnlockAlert::SetAfter(int set, int level) {
 }
 
 int LevelUnlockAlert::Progress(int set, const Preferences& p) {
-    switch (set) {
+    switch (set) {  // in set order
         case 0:
             return p.Level();
         case 1:
@@ -58,17 +59,27 @@ int LevelUnlockAlert::Progress(int set, const Preferences& p) {
 }
 
 bool LevelUnlockAlert::IsOpen(int set, const Preferences& p) {
-    if (set < 0 || set >= Selection::kSets) return false;
-    const int mode = Selection::ModeOf(set);
-    if (Selection::EnvironmentOf(set) == Selection::kSnow)
-        return Progress(Set(mode, Selection::kJungle), p) > 9;
-    // Dinosaur hunting, then deer, then safari.
-    const int before = mode == Selection::kDeer     ? Selection::kDinosaur
-                       : mode == Selection::kSafari ? Selection::kDeer
-                                                    : -1;
-    if (before < 0) return true;
-    return Progress(Set(before, Selection::kJungle), p) > 14 ||
-           Progress(Set(before, Selection::kSnow), p) > 14;
+    using namespace Selection;
+    // The mode screen's own unlock rows: modes deer, safari, free hunting; snow
+    // dinosaur, deer, safari.
+    const auto& modes = ModeSelection::ModeUnlocks();
+    const auto& snow = ModeSelection::SnowUnlocks();
+    switch (set) {
+        case Set(kDinosaur, kJungle):
+            return true;
+        case Set(kDeer, kJungle):
+            return modes[0].open(p);
+        case Set(kSafari, kJungle):
+            return modes[1].open(p);
+        case Set(kDinosaur, kSnow):
+            return snow[0].open(p);
+        case Set(kDeer, kSnow):
+            return snow[1].open(p);
+        case Set(kSafari, kSnow):
+            return snow[2].open(p);
+        default:
+            return false;
+    }
 }
 
 std::optional<int> LevelUnlockAlert::Offer(int set, int level, const Preferences& p) {

@@ -24,9 +24,9 @@ class LevelUnlockAlert : public Component {
     // level 16 of deer hunting to dinosaur jungle, of dinosaur hunting to safari
     // jungle, of safari jungle to safari snow.
     static std::optional<int> SetAfter(int set, int level);
-    // Whether the mode screen opens the set for this progress: dinosaur jungle
-    // always, another mode's jungle once either set of the mode before it is
-    // past level 14, a snow set once its jungle set is past level 9.
+    // Whether the mode screen opens the set for this progress (by its own rules):
+    // dinosaur jungle always, another mode's jungle once either set of the mode
+    // before it is past level 14, a snow set once its jungle set is past level 9.
     static bool IsOpen(int set, const Preferences& progress);
     // The highest unlocked level of the set.
     static int Progress(int set, const Preferences& progress);
