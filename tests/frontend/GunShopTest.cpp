@@ -7,6 +7,7 @@
 #include "frontend/gun_new_selection.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Application.h"
 #include "platform/store/PrefsStore.h"
 #include "state/MenuChoices.h"
 #include "state/PrefsKeys.h"
@@ -44,6 +45,9 @@ TEST_F(GunShop, CleanStoreShowsTheFreeGunReadyToPlayAndTheBalance) {
     EXPECT_FALSE(Shown("price_parent"));
     EXPECT_EQ(Inspect("Canvas/coins"), "@ Canvas/coins active=1 text=' 0'");
     EXPECT_TRUE(Shown("specification_0"));
+    ASSERT_EQ(Run("click open_link\n"), "");
+    ASSERT_FALSE(Application::OpenedUrls().empty());
+    EXPECT_EQ(Application::OpenedUrls().back(), shop->link_);
 }
 
 TEST_F(GunShop, CarouselWrapsBothWaysAndOffersAnUnownedGunForSale) {
