@@ -1,5 +1,109 @@
 #include "scenes/LevelSelectScene.h"
 
+#include <memory>
+#include <string>
+
+#include "ads/ShowAds.h"
+#include "frontend/LevelSelect.h"
+#include "frontend/moveScroll.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
+#include "scenes/LevelContent.h"
+#include "scenes/LoadingOverlay.h"
+#include "scenes/SceneKit.h"
+#include "state/SceneNames.h"
+#include "state/Selection.h"
+
+using namespace SceneKit;
+
+namespace {
+
+constexpr Widget::Rect kView{40, 200, 1200, 260};
+constexpr float kButtonSize = 200.0f;
+constexpr float kButtonStep = 220.0f;
+constexpr Widget::Rect kPlay{540, 560, 200, 70};
+
+GameObject* Overlay(const std::string& name, GameObject* parent, Widget::Rect rect,
+                    const std::string& sprite, glm::vec4 color) {
+    GameObject* o = Node(name, parent, false);
+    auto* image = o->AddComponent<Image>();
+    image->rect = rect;
+    image->sprite = sprite;
+    image->color = color;
+    return o;
+}
+
+// Level `level` of a list: its number (child 0), highlight (1), the highest
+// level's marker (2 = child count - 3), a frame (3) and the lock (last).
+Button* LevelButton(GameObject* row, int level, const Ref<LevelSelect>& list) {
+    const Widget::Rect rect{kView.x + 20.0f + kButtonStep * static_cast<float>(level - 1),
+                            kView.y + 30.0f, kButtonSize, kButtonSize};
+    Button* b = ButtonFor("PlayLevel_" + std::to_string(level), row, std::to_string(level), rect,
+                          [list, level] {
+                              if (list) list->PlayLevel(level);
+                          });
+    GameObject* o = b->gameObject();
+    Overlay("selected", o, rect, "highlight", {1.0f, 0.85f, 0.2f, 0.5f});
+    Overlay("current", o, rect, "current_level", {0.3f, 0.9f, 0.3f, 0.6f});
+    Node("frame", o)->AddComponent<Image>()->rect = rect;
+    Overlay("lock", o, rect, "lock", {0.0f, 0.0f, 0.0f, 0.6f});
+    return b;
+}
+
+}  // namespace
+
 void BuildLevelSelectScene() {
-    // Not built yet: an empty scene.
+    const LevelContent content = LevelContent::Load(AssetPath("levels.json"));
+
+    GameObject* screen = Node("LevelSelect", nullptr, false);
+    auto* ls = screen->AddComponent<LevelSelect>();
+    const Ref<LevelSelect> self(ls);
+
+    GameObject* canvas = Node("Canvas");
+    GameObject* ads = Node("canvas_for_ads", canvas);
+    ads->AddComponent<ShowAds>()->banner = true;
+    ls->canvas_for_ads = ads;
+    ls->coins = Label("coins", canvas, " 0", {1080, 20, 180, 50});
+
+    // One scrolling row of buttons per set, hidden until the list picks its own.
+    for (int set = 0; set < Selection::kSets; ++set) {
+        GameObject* view =
+            Panel(LevelContent::kSetNames[static_cast<size_t>(set)], canvas, kView, false);
+        auto* scroll = view->AddComponent<ScrollView>();
+        scroll->rect = kView;
+        GameObject* row = Node("content", view);
+        scroll->content = row;
+        const int levels = static_cast<int>(content.sets[static_cast<size_t>(set)].size());
+        auto& buttons = ls->Buttons(set);
+        for (int level = 1; level <= levels; ++level)
+            buttons.emplace_back(LevelButton(row, level, self));
+        auto* mover = view->AddComponent<moveScroll>();
+        mover->my_scrol = scroll;
+        // The last level at the right end.
+        mover->factor = levels > 1 ? 1.0f / static_cast<float>(levels - 1) : 0.0f;
+        ls->all_levels.emplace_back(view);
+    }
+
+    LoadingOverlaySpec loading;
+    loading.name = "Load_Screen";
+    loading.scene_index = Scenes::kGunSelection;
+    GameObject* overlay = BuildLoadingOverlay(canvas, loading);
+    ls->Load_Screen = overlay;
+    // Both play buttons choose the level, then move on behind the overlay.
+    const Ref<GameObject> load(overlay);
+    auto play = [self, load](int auto_) {
+        if (self) self->ChooseLevel(auto_);
+        if (load) load->SetActive(true);
+    };
+    ls->select_btn =
+        ButtonFor("select_btn", canvas, "Play", kPlay, [play] { play(0); })->gameObject();
+    ls->select_btn_auto =
+        ButtonFor("select_btn_auto", canvas, "Play", kPlay, [play] { play(1); })->gameObject();
+    ls->select_btn_auto->SetActive(false);
+
+    ButtonFor("BackBtn", canvas, "Back", {20, 20, 160, 56}, [self] {
+        if (self) self->BackBtn();
+    });
+
+    screen->SetActive(true);
 }

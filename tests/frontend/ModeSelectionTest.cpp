@@ -161,7 +161,8 @@ TEST_F(ModeScreen, AutomaticModeAndEnvironment) {
         EXPECT_TRUE(Shown("env_select_btn_auto"));
         Debug::ClearCaptured();
         ASSERT_EQ(Run("click env_select_btn_auto\nframes 1\n"), "");
-        EXPECT_EQ(Lines().size(), 3u) << "the three snow keys";
+        // The three snow keys, then the level list's mode, environment and set.
+        EXPECT_EQ(Lines().size(), 6u);
         EXPECT_EQ(Selection().index_envirnment, c.environment);
         EXPECT_EQ(Scene(), Scenes::LevelSelect);
     }
