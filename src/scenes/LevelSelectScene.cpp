@@ -1,7 +1,10 @@
 #include "scenes/LevelSelectScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/ShowAds.h"
 #include "frontend/LevelSelect.h"
@@ -50,6 +53,21 @@ Button* LevelButton(GameObject* row, int level, const Ref<LevelSelect>& list) {
     return b;
 }
 
+// The row slides with the view's position, so what is drawn and tapped is
+// the part of the row inside the view: 0 its first level at the left, 1 its
+// last one at the right.
+void FollowScroll(ScrollView& view, int levels) {
+    const float width = 40.0f + kButtonStep * static_cast<float>(levels) - 20.0f;
+    const float travel = std::max(0.0f, width - kView.w);
+    std::vector<std::pair<Ref<Widget>, float>> widgets;
+    for (Widget* w : view.content->GetComponentsInChildren<Widget>(true))
+        widgets.emplace_back(w, w->rect.x);
+    view.AddListener([widgets, travel](float position) {
+        for (const auto& [widget, x] : widgets)
+            if (widget) widget->rect.x = x - travel * position;
+    });
+}
+
 }  // namespace
 
 void BuildLevelSelectScene() {
@@ -77,6 +95,7 @@ void BuildLevelSelectScene() {
         auto& buttons = ls->Buttons(set);
         for (int level = 1; level <= levels; ++level)
             buttons.emplace_back(LevelButton(row, level, self));
+        FollowScroll(*scroll, levels);
         auto* mover = view->AddComponent<moveScroll>();
         mover->my_scrol = scroll;
         // The last level at the right end.

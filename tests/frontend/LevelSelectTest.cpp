@@ -153,6 +153,16 @@ TEST_F(LevelList, ScrollsToTheEndAndBackToTheStoredLevelThenOffersPlay) {
         EXPECT_FALSE(Shown("select_btn_auto"));
         RunFor(0.2);
         EXPECT_TRUE(Shown("select_btn_auto"));
+        // The row slid with it: the stored level's button is inside the view.
+        const Widget::Rect r = List().Buttons(2)[static_cast<size_t>(stored - 1)]->rect;
+        const Widget::Rect v = view->rect;
+        EXPECT_GE(r.x, v.x);
+        EXPECT_LE(r.x + r.w, v.x + v.w);
+        // At the right end the last level is the one inside the view.
+        view->SetHorizontalNormalizedPosition(1.0f);
+        const Widget::Rect last = List().Buttons(2).back()->rect;
+        EXPECT_LE(last.x + last.w, view->rect.x + view->rect.w);
+        EXPECT_GT(last.x, view->rect.x + view->rect.w / 2);
     }
 }
 
