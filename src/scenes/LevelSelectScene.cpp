@@ -57,7 +57,8 @@ Button* LevelButton(GameObject* row, int level, const Ref<LevelSelect>& list) {
 // the part of the row inside the view: 0 its first level at the left, 1 its
 // last one at the right.
 void FollowScroll(ScrollView& view, int levels) {
-    const float width = 40.0f + kButtonStep * static_cast<float>(levels) - 20.0f;
+    // The buttons with 20 of margin at either end.
+    const float width = kButtonStep * static_cast<float>(levels) + 20.0f;
     const float travel = std::max(0.0f, width - kView.w);
     std::vector<std::pair<Ref<Widget>, float>> widgets;
     for (Widget* w : view.content->GetComponentsInChildren<Widget>(true))
