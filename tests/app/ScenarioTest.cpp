@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -135,6 +139,74 @@ TEST_F(Scenarios, DinosaurJungleLevelOneLostToTheRaptorsAttacks) {
         << r.out;
     EXPECT_EQ(Get("level_new"), "");
     EXPECT_EQ(Get("mycoins"), "");
+}
+
+// From the start scene, with no --play, by clicking only.
+TEST_F(Scenarios, ANewPlayerClicksFromThePrivacyNoticeThroughEveryScreenIntoTheFirstLevelAndBack) {
+    auto r = RunHuntBinary({"--headless", "--data-dir", dir.string(), "--script",
+                            Scenario("frontend_first_level.hunt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const char* const kLock = " pos=0,0,0 yaw=0 color=#00000099";
+    EXPECT_EQ(Printed(r.out),
+              (Lines{
+                  Ui("@ Canvas/dino_jungle/content/PlayLevel_2/lock active=1", kLock),
+                  Ui("@ Canvas/LevelComplete active=1", kPanel),
+                  Ui("@ Canvas/LevelComplete/coins active=1 text=' 200'", kWhite),
+                  "@ Canvas/dino_jungle/content/PlayLevel_2 active=1 interactable=1 pos=0,0,0 "
+                  "yaw=0",
+                  Ui("@ Canvas/dino_jungle/content/PlayLevel_2/lock active=0", kLock),
+                  Ui("@ Canvas/dino_jungle/content/PlayLevel_3/lock active=1", kLock),
+              }));
+    EXPECT_EQ(Get("privacy"), "1\n");
+    EXPECT_EQ(Get("DinoUnlocked"), "1\n");
+    EXPECT_EQ(Get("level_new"), "2\n");
+    EXPECT_EQ(Get("mycoins"), "200\n");
+}
+
+TEST_F(Scenarios, DinosaurJungleLevelFifteenWonLeavesDeerOpenOnTheModeScreen) {
+    ASSERT_EQ(RunHuntBinary({"prefs", "set", "level_new", "15", "--data-dir", dir.string()}).code,
+              0);
+    auto r = RunHuntBinary({"--headless", "--data-dir", dir.string(), "--script",
+                            Scenario("frontend_deer_opens.hunt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const char* const kLock = " pos=0,0,0 yaw=0 color=#00000099";
+    EXPECT_EQ(Printed(r.out),
+              (Lines{
+                  Ui("@ Canvas/dino_jungle/content/PlayLevel_16/lock active=1", kLock),
+                  Ui("@ Canvas/Hud/objective_bar active=0 text=' 0'", kWhite),
+                  Ui("@ Canvas/Hud/objective_bar active=1 text=' 7'", kWhite),  // level 15
+                  Ui("@ Canvas/LevelComplete active=1", kPanel),
+                  "@ Canvas/modes/jungle_mode/message_0 active=0 interactable=1 pos=0,0,0 yaw=0",
+                  "@ Canvas/modes/jungle_mode active=1 interactable=1 pos=0,0,0 yaw=0",
+                  Ui("@ Canvas/dino_jungle/content/PlayLevel_16/lock active=0", kLock),
+              }));
+    EXPECT_EQ(Get("level_new"), "16\n");
+    EXPECT_EQ(Get("DeerUnlocked"), "1\n");
+}
+
+// One start: the return reminder is due an hour later and repeats every 8 hours.
+TEST_F(Scenarios, OneStartLeavesOneReminderAnHourAhead) {
+    setenv("TZ", "UTC", 1);
+    const auto before = std::chrono::system_clock::now();
+    ASSERT_EQ(RunHuntBinary({"--headless", "--seconds", "2", "--data-dir", dir.string()}).code, 0);
+    auto r = RunHuntBinary({"reminders", "--data-dir", dir.string()});
+    unsetenv("TZ");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out.rfind("channel=channel_id title='Hey! Come Back' "
+                          "text='Lets Kill Monsters With Mudrock' next=",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find(" repeat=8h\n"), std::string::npos) << r.out;
+    // next=YYYY-MM-DDTHH:MM:SS+00:00, an hour after the start (give or take the run).
+    const auto at = r.out.find("next=") + 5;
+    std::tm due{};
+    std::istringstream(r.out.substr(at, 19)) >> std::get_time(&due, "%Y-%m-%dT%H:%M:%S");
+    const auto dueTime = std::chrono::system_clock::from_time_t(timegm(&due));
+    const auto ahead = std::chrono::duration_cast<std::chrono::seconds>(dueTime - before).count();
+    EXPECT_GE(ahead, 3600 - 1);
+    EXPECT_LE(ahead, 3600 + 30);
 }
 
 TEST_F(Scenarios, PlayArgumentsAreChecked) {
