@@ -30,23 +30,7 @@ constexpr std::array<std::string_view, Selection::kSets> kSetLines{
 }  // namespace
 
 int LevelSelect::StoredLevel(int set) {
-    const Preferences& p = Preferences::Instance();
-    switch (set) {
-        case 0:
-            return p.Level();
-        case 1:
-            return p.Level_snow();
-        case 2:
-            return p.Level_new();
-        case 3:
-            return p.Level_new_snow();
-        case 4:
-            return p.Level_safari();
-        case 5:
-            return p.Level_safari_snow();
-        default:
-            return 1;
-    }
+    return Preferences::Instance().LevelOfSet(set);
 }
 
 std::vector<Ref<Button>>& LevelSelect::Buttons(int set) {

@@ -40,22 +40,7 @@ std::optional<int> LevelUnlockAlert::SetAfter(int set, int level) {
 }
 
 int LevelUnlockAlert::Progress(int set, const Preferences& p) {
-    switch (set) {  // in set order
-        case 0:
-            return p.Level();
-        case 1:
-            return p.Level_snow();
-        case 2:
-            return p.Level_new();
-        case 3:
-            return p.Level_new_snow();
-        case 4:
-            return p.Level_safari();
-        case 5:
-            return p.Level_safari_snow();
-        default:
-            return 0;
-    }
+    return p.LevelOfSet(set);
 }
 
 bool LevelUnlockAlert::IsOpen(int set, const Preferences& p) {

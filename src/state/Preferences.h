@@ -25,6 +25,13 @@ class Preferences {
     void Level_safari(int v) { Set(_level_safari, v); }
     int Level_safari_snow() const { return _level_safari_snow; }
     void Level_safari_snow(int v) { Set(_level_safari_snow, v); }
+    // The highest unlocked level of a set (Selection's order: deer, dinosaur,
+    // safari, each jungle then snow); 0 for a set that does not exist.
+    int LevelOfSet(int set) const {
+        const int levels[] = {_level,          _level_snow,   _level_new,
+                              _level_new_snow, _level_safari, _level_safari_snow};
+        return set >= 0 && set < 6 ? levels[set] : 0;
+    }
     int Coins() const { return _coins; }
     void Coins(int v) { Set(_coins, v); }
     int RateUs() const { return _rateUs; }
