@@ -44,7 +44,8 @@ void BuildPanels(GameplayBuild& b) {
     Ref<Gameplay_Manager> hudRef = b.hudManager;
     GameObject* canvas = b.canvas;
     GameObject* hud = b.hud;
-    GameObject* pause = Panel("pause_panel", canvas, kDialog, false);
+    // Taller than the other dialogs: four rows, then a row of three below them.
+    GameObject* pause = Panel("pause_panel", canvas, {340, 160, 600, 500}, false);
     lm->pause_panel = pause;
     Ref<GameObject> pauseRef = pause;
     ButtonFor("ResumeGame", pause, "Resume", Row(0), [flow, pauseRef] {
@@ -55,11 +56,11 @@ void BuildPanels(GameplayBuild& b) {
     ButtonFor("MainMenu", pause, "Home", Row(2), call(&LevelManager::MainMenu));
     ButtonFor("animasl_demo_scene", pause, "Animals", Row(3),
               hudCall(&Gameplay_Manager::animasl_demo_scene));
-    ButtonFor("level_restart", pause, "Restart", {340, 480, 180, 56},
+    ButtonFor("level_restart", pause, "Restart", {350, 590, 180, 56},
               hudCall(&Gameplay_Manager::level_restart));
-    ButtonFor("goto_mainmenu", pause, "Main menu", {540, 480, 180, 56},
+    ButtonFor("goto_mainmenu", pause, "Main menu", {550, 590, 180, 56},
               hudCall(&Gameplay_Manager::goto_mainmenu));
-    ButtonFor("level_fail_1", pause, "Give up", {740, 480, 180, 56}, [flow, pauseRef, hudRef] {
+    ButtonFor("level_fail_1", pause, "Give up", {750, 590, 180, 56}, [flow, pauseRef, hudRef] {
         // Out of the pause first, so the fail sound is heard.
         if (pauseRef) pauseRef->SetActive(false);
         if (flow) flow->ResumeGame();
