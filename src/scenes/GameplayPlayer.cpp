@@ -7,6 +7,7 @@
 #include "gameplay/for_active_.h"
 #include "gameplay/movingObj.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/kits/AS_BulletBase.h"
 #include "platform/kits/FPSMotor.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Animator.h"
@@ -111,10 +112,13 @@ PlayerRig BuildPlayer() {
     r.gun->MuzzlePoint = Node("MuzzlePoint", guns);
     r.gun->MuzzlePoint->transform.localPosition = {0.2f, -0.2f, 1.0f};
     r.gun->MuzzleFX = GameObject::CreateTemplate("MuzzleFX");
+    // The miss's bullet is only seen: a plain kit bullet that animals do not
+    // stop, so a stray one wounds nothing and brings no praise or after-shot.
     GameObject* miss = GameObject::CreateTemplate("miss_bullet");
-    auto* missFlight = miss->AddComponent<AS_Bullet>();
+    auto* missFlight = miss->AddComponent<AS_BulletBase>();
     missFlight->Speed = 400.0f;
     missFlight->LifeTime = 2.0f;
+    missFlight->HitLayers = Physics::AllLayers & ~Layers::kAnimalMask;
     r.gun->miss_bullet = miss;
     r.gun->Bullets = BulletTemplate(r.myGun, newCam);
     handler->Guns.emplace_back(r.gun);

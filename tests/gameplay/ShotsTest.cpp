@@ -133,6 +133,23 @@ TEST_F(Shots, ALevelOfThreeEndsWithTheSlowMotionFinisher) {
     EXPECT_FALSE(hud->fire_pressed);
 }
 
+// The visible bullet of a miss is only seen: one that strays into an animal
+// (the camera and the aim point are apart) wounds nothing and praises nothing.
+TEST_F(Shots, AStrayMissBulletPassesThroughAnAnimal) {
+    auto deer = AddAnimal("Deer1", 0);
+    Step();
+    GameObject* stray = GameObject::Instantiate(*gun->miss_bullet);
+    stray->transform.SetPosition(kEye);
+    stray->transform.LookAt(deer.Part("Body")->transform.Position());
+    Debug::ClearCaptured();
+    RunFor(1);
+    EXPECT_EQ(deer.health->hp, 100);
+    EXPECT_EQ(hud->kill_tag->GetComponent<Text>()->text, "");
+    EXPECT_EQ(Count("You Are A Good Hunter"), 0);
+    RunFor(3);
+    EXPECT_FALSE(hud->great_job->activeSelf());  // no after-shot either
+}
+
 TEST_F(Shots, AMissFiresTheVisibleBulletAndASceneryHitOnlyResetsTheZoom) {
     AddAnimal("Deer1", 0);
     hud->slider_->SetValue(2);
