@@ -259,7 +259,6 @@ void LevelManager::skip_taturial() {
 
 void LevelManager::ActivateLevel() {
     const auto& s = ModeSelection::Current();
-    activated_ = true;
     auto startFreeTimer = [&] {
         isTimerEnabled = true;
         Show(Game_Elements.Timer, true);
@@ -268,17 +267,21 @@ void LevelManager::ActivateLevel() {
         Show(spawner_, true);
     };
     if (Selection::IsLevelMode()) {
+        // A level the table does not hold never starts, so it can never complete.
         if (const Level_Data* level = CurrentRecord()) {
+            activated_ = true;
             Show(level->LevelObject, true);
             Objectives = level->Objective;
             LevelTime = level->LevelTime;
         }
     } else if (s.free_mode && Selection::IsFreeOnFoot()) {
+        activated_ = true;
         startFreeTimer();
         Show(PlayerMain, true);
         PlaceAt(PlayerMain, free_mode_position);
     } else if (s.free_mode && Selection::IsFreeSafari()) {
         Debug::Log("free safari");
+        activated_ = true;
         startFreeTimer();
         Show(joy_stick, false);
         if (!Levels_safari.empty()) PlaceAt(PlayerMain, Levels_safari[0].SpawnPoint);

@@ -280,6 +280,10 @@ TEST_F(LevelFlow, AMissingLevelIsReportedNotPlayed) {
     EXPECT_FALSE(Debug::Warnings().empty());
     EXPECT_EQ(Run("wait 1.1\nclick start_game\nframes 2\n"), "");
     EXPECT_EQ(Flow().Objectives, 0);
+    Flow().TestObjectiveCompleteBtnClick();  // a kill cannot complete it either
+    RunFor(6);
+    EXPECT_FALSE(Shown("great_job"));
+    EXPECT_FALSE(Shown("LevelComplete"));
 }
 
 }  // namespace

@@ -15,9 +15,15 @@ using namespace GameplayParts;
 void HuntFixture::SetUp() {
     WorldFixture::SetUp();
     BuildScene();
-    level->ActivateLevel();  // the hunt is on: kills count
-    level->Objectives = 3;
     Step();  // the flow starts; colliders enter the world
+    // The hunt is on: a level of three, started as the cut-scene starts it
+    // (after the flow's own start, which would place and hide the player).
+    Level_Data hunt;
+    hunt.LevelObject = levelObject;
+    hunt.Objective = 3;
+    hunt.LevelTime = 120;
+    level->Levels = {hunt};
+    level->ActivateLevel();
     Time::timeScale = 1;
     Debug::ClearCaptured();
 }
