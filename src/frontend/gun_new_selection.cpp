@@ -169,6 +169,6 @@ void gun_new_selection::back_btn() {
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex - 1);
 }
 
-void gun_new_selection::open_link() {
-    Application::OpenURL(link_);
+void gun_new_selection::open_link(const std::string& link) {
+    Application::OpenURL(link);
 }

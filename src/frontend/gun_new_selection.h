@@ -36,7 +36,7 @@ class gun_new_selection : public Component {
     void buy();
     void select_btn();
     void back_btn();
-    void open_link();
+    void open_link(const std::string& link_);
 
     // A price label's plain integer (digits, spaces around them allowed), or -1.
     static int PlainInteger(const std::string& text);

@@ -102,8 +102,10 @@ gun_new_selection* BuildCarousel(GameObject* canvas) {
     shop->sel_btn->SetActive(shown <= 0 || ownedShown);
     ButtonFor("back_btn", canvas, "Back", {20, 20, 160, 56},
               Call(shop, &gun_new_selection::back_btn));
-    ButtonFor("open_link", canvas, "More games", {20, 640, 200, 56},
-              Call(shop, &gun_new_selection::open_link));
+    const Ref<gun_new_selection> linkShop(shop);
+    ButtonFor("open_link", canvas, "More games", {20, 640, 200, 56}, [linkShop] {
+        if (linkShop) linkShop->open_link(linkShop->link_);
+    });
     return shop;
 }
 

@@ -109,11 +109,10 @@ void BuildLevelSelectScene() {
     loading.scene_index = Scenes::kGunSelection;
     GameObject* overlay = BuildLoadingOverlay(canvas, loading);
     ls->Load_Screen = overlay;
-    // Both play buttons choose the level, then move on behind the overlay.
-    const Ref<GameObject> load(overlay);
-    auto play = [self, load](int auto_) {
-        if (self) self->ChooseLevel(auto_);
-        if (load) load->SetActive(true);
+    // Both play buttons play through slect_level_btn, 0 the tapped level and 1
+    // the automatic one; the overlay is the list's configuration only.
+    auto play = [self](int auto_) {
+        if (self) self->slect_level_btn(auto_);
     };
     ls->select_btn =
         ButtonFor("select_btn", canvas, "Play", kPlay, [play] { play(0); })->gameObject();

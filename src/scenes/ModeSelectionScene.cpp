@@ -92,8 +92,10 @@ void BuildModeSelectionScene() {
         b->interactable = !snow;  // snow opens by progress
         Overlay("lock", b->gameObject(), rect, snow, "lock", kLockTint);
         Overlay("selected", b->gameObject(), rect, false, "highlight", {1.0f, 0.85f, 0.2f, 0.5f});
-        Caption(b, std::string(kModeNames[static_cast<size_t>(Selection::ModeOf(set))]) +
-                       (snow ? " Snow" : " Jungle"));
+        // The panel's buttons run dinosaur, deer, safari (each jungle then snow),
+        // not the level sets' order.
+        static constexpr const char* kPanelModes[] = {"Dinosaur", "Deer", "Safari"};
+        Caption(b, std::string(kPanelModes[set / 2]) + (snow ? " Snow" : " Jungle"));
         const Ref<GameObject> highlight(b->gameObject()->GetChild(1));
         b->AddListener([self, env, highlight] {
             if (self) self->envirment(env);

@@ -180,11 +180,8 @@ TEST_F(LevelList, TappingLevelThreeThenFiveHighlightsOnlyFiveAndPlaysIt) {
     EXPECT_FALSE(Shown("select_btn_auto"));
     EXPECT_FALSE(GameObject::Find("canvas_for_ads")->GetComponent<ShowAds>()->enabled());
 
-    // Play moves on behind the loading overlay, with the tapped level.
+    // Play moves on to the gun shop at once, with the tapped level.
     ASSERT_EQ(Run("click select_btn\nframes 1\n"), "");
-    EXPECT_TRUE(Shown("Load_Screen"));
-    EXPECT_EQ(Scene(), Scenes::LevelSelect);
-    ASSERT_EQ(Run("wait 2.5\n"), "");
     EXPECT_EQ(Scene(), Scenes::GunSelection);
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 5);
 }

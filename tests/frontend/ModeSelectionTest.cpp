@@ -218,6 +218,20 @@ TEST_F(ModeScreen, ManualChoiceOpensTheLevelList) {
     EXPECT_FALSE(Selection().free_mode);
 }
 
+// Each mode button shows the pair of environments named after it.
+TEST_F(ModeScreen, EachEnvironmentButtonIsNamedForItsMode) {
+    Open();
+    const char* names[] = {"Dinosaur Jungle", "Dinosaur Snow", "Deer Jungle",
+                           "Deer Snow",       "Safari Jungle", "Safari Snow"};
+    for (int i = 0; i < 6; ++i) {
+        auto* label =
+            ModeSelection::instance->All_Env[static_cast<size_t>(i)]->GetComponentInChildren<Text>(
+                true);
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_EQ(label->text, names[i]) << i;
+    }
+}
+
 TEST_F(ModeScreen, FreeHuntingVariantGoesToTheGunShop) {
     Open({15, 1, 15, 1, 15, 1});
     ASSERT_EQ(Run("click freemode\nclick mode_select_btn\nframes 1\n"), "");
