@@ -8,6 +8,7 @@
 #include "state/Preferences.h"
 #include "state/PrefsKeys.h"
 #include "state/Selection.h"
+#include "state/TableEntry.h"
 
 void env_unlock::OnEnable() {
     if (GameObject* o = select_auto.Get()) o->SetActive(true);
@@ -36,11 +37,8 @@ void env_unlock::References(RefVisitor& v) {
 }
 
 GameObject* env_unlock::Button(int i) const {
-    if (i >= 0 && static_cast<size_t>(i) < envinment.size())
-        if (GameObject* o = envinment[static_cast<size_t>(i)].Get()) return o;
-    Debug::Warn("env_unlock: no environment button " + std::to_string(i) + " (" +
-                std::to_string(envinment.size()) + " configured)");
-    return nullptr;
+    const Ref<GameObject>* button = Entry(envinment, i + 1, "env_unlock.envinment");
+    return button ? button->Get() : nullptr;
 }
 
 void env_unlock::ShowPair(int first, int mode, std::string_view who) {

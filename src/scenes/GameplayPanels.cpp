@@ -124,11 +124,11 @@ void BuildPanels(GameplayBuild& b) {
 
     // Loading overlays: the level flow moves on once their bar is full.
     auto overlay = [&](const char* name, void (LevelManager::*handler)()) {
-        LoadingOverlaySpec spec;
-        spec.name = name;
-        spec.value = 10.0f;  // full in one second
-        spec.when_full = call(handler);
-        return BuildLoadingOverlay(canvas, spec);
+        LoadingOverlayConfig config;
+        config.name = name;
+        config.value = 10.0f;  // full in one second
+        config.when_full = call(handler);
+        return BuildLoadingOverlay(canvas, config);
     };
     lm->loading = overlay("loading", &LevelManager::for_next_delay);
     lm->loading_retry = overlay("loading_retry", &LevelManager::for_retry_delay);

@@ -150,7 +150,7 @@ void BuildGunSelectionScene() {
     BuildPreview(canvas);
 
     // Last, so it covers the whole screen.
-    LoadingOverlaySpec loading;
+    LoadingOverlayConfig loading;
     loading.name = "loading";
     loading.time_to_load = 2.0f;
     loading.scene_index = Scenes::kGameplay;

@@ -104,7 +104,7 @@ void BuildLevelSelectScene() {
         ls->all_levels.emplace_back(view);
     }
 
-    LoadingOverlaySpec loading;
+    LoadingOverlayConfig loading;
     loading.name = "Load_Screen";
     loading.scene_index = Scenes::kGunSelection;
     GameObject* overlay = BuildLoadingOverlay(canvas, loading);

@@ -36,25 +36,25 @@ constexpr Widget::Rect kBar{340, 600, 600, 24};
 
 }  // namespace
 
-GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlaySpec& spec) {
-    GameObject* overlay = Panel(spec.name, canvas, {0, 0, 1280, 720}, false);
+GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlayConfig& config) {
+    GameObject* overlay = Panel(config.name, canvas, {0, 0, 1280, 720}, false);
     Label("loading_text", overlay, "Loading...", {540, 550, 200, 40});
 
     // What the overlay does comes before the bar on the object, so a panel
     // overlay has switched off the bar's own closing before the bar starts.
     ads_or_panels* flow = nullptr;
-    if (!spec.when_full) {
+    if (!config.when_full) {
         flow = overlay->AddComponent<ads_or_panels>();
-        flow->no_need_for_choice = spec.no_need_for_choice;
-        flow->time_to_load = spec.time_to_load;
-        flow->back_btn = spec.back_btn;
-        flow->scene_index = spec.scene_index;
-        flow->sceneload_ = spec.sceneload_;
-        flow->win_panel = spec.win_panel;
+        flow->no_need_for_choice = config.no_need_for_choice;
+        flow->time_to_load = config.time_to_load;
+        flow->back_btn = config.back_btn;
+        flow->scene_index = config.scene_index;
+        flow->sceneload_ = config.sceneload_;
+        flow->win_panel = config.win_panel;
     }
     auto* bar = overlay->AddComponent<loading_>();
-    bar->value = spec.value;
-    bar->off_after_complete = spec.off_after_complete;
+    bar->value = config.value;
+    bar->off_after_complete = config.off_after_complete;
     // The overlay's ads come on when a panel is dismissed.
     overlay->AddComponent<ShowAds>()->SetEnabled(false);
 
@@ -71,7 +71,7 @@ GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlaySpec& sp
     bar->numbers = Label("numbers", overlay, "0%", {960, 596, 120, 32});
 
     if (flow) {
-        for (int i = 0; i < spec.panels; ++i) {
+        for (int i = 0; i < config.panels; ++i) {
             GameObject* panel =
                 Panel("panel_" + std::to_string(i), overlay, {340, 160, 600, 400}, false);
             // One panel is shown at a time, so each one's button has the same name.
@@ -82,10 +82,10 @@ GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlaySpec& sp
             flow->panels.push_back(panel);
         }
     }
-    if (spec.when_full) {
+    if (config.when_full) {
         auto* glue = overlay->AddComponent<WhenBarFull>();
         glue->bar = filler;
-        glue->action = spec.when_full;
+        glue->action = config.when_full;
     }
     return overlay;
 }

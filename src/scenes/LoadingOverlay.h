@@ -6,7 +6,7 @@ class GameObject;
 
 // How one screen's loading overlay is configured (the fields of loading_ and
 // ads_or_panels that are scene data).
-struct LoadingOverlaySpec {
+struct LoadingOverlayConfig {
     std::string name = "loading";
     bool no_need_for_choice = false;  // show one random panel and wait instead of loading
     float time_to_load = 2.0f;        // scaled seconds before the load
@@ -26,4 +26,4 @@ struct LoadingOverlaySpec {
 // ("filler", "slider_number", "numbers") and the load, shown by the screen that
 // moves on; its panels ("panel_0", ...) each have a "no" button, one shown at a
 // time. Returns the overlay object.
-GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlaySpec& spec);
+GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlayConfig& config);

@@ -158,7 +158,7 @@ void BuildMainMenuScene() {
     menu->exit_ = exit;
     menu->daily_reward_panel = reward;
     // Last, so it covers every panel.
-    LoadingOverlaySpec loading;
+    LoadingOverlayConfig loading;
     loading.name = "_loading";
     loading.scene_index = Scenes::kModeSelection;
     GameObject* overlay = BuildLoadingOverlay(canvas, loading);

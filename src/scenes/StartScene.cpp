@@ -40,7 +40,7 @@ void BuildStartScene() {
     });
     privacy->privacyPanal = notice;
 
-    LoadingOverlaySpec loading;
+    LoadingOverlayConfig loading;
     loading.name = "loadingPanal";
     loading.scene_index = Scenes::kMainMenu;
     GameObject* overlay = BuildLoadingOverlay(start, loading);

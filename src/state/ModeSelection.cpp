@@ -11,6 +11,7 @@
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
 #include "state/Selection.h"
+#include "state/TableEntry.h"
 
 namespace {
 
@@ -113,11 +114,8 @@ void ModeSelection::References(RefVisitor& v) {
 }
 
 GameObject* ModeSelection::EnvButton(int i) const {
-    if (i >= 0 && static_cast<size_t>(i) < All_Env.size())
-        if (GameObject* o = All_Env[static_cast<size_t>(i)].Get()) return o;
-    Debug::Warn("ModeSelection: no environment button " + std::to_string(i) + " (" +
-                std::to_string(All_Env.size()) + " configured)");
-    return nullptr;
+    const Ref<GameObject>* button = Entry(All_Env, i + 1, "ModeSelection.All_Env");
+    return button ? button->Get() : nullptr;
 }
 
 void ModeSelection::mode_select(int number) {

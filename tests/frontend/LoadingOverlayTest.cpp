@@ -18,15 +18,15 @@
 
 namespace {
 
-// Two scenes: index 3 empty, index 4 holding one overlay built from spec.
+// Two scenes: index 3 empty, index 4 holding one overlay built from config.
 class LoadingOverlay : public WorldFixture {
   protected:
-    void Build(const LoadingOverlaySpec& spec) {
-        spec_ = spec;
+    void Build(const LoadingOverlayConfig& config) {
+        config_ = config;
         SceneManager::SetBuildList({
             {3, "Three", [] {}},
             {4, "Four",
-             [this] { overlay_ = BuildLoadingOverlay(GameObject::Create("Canvas"), spec_); }},
+             [this] { overlay_ = BuildLoadingOverlay(GameObject::Create("Canvas"), config_); }},
         });
         world().LoadNow(4);
     }
@@ -47,7 +47,7 @@ class LoadingOverlay : public WorldFixture {
     }
 
   private:
-    LoadingOverlaySpec spec_;
+    LoadingOverlayConfig config_;
     Ref<GameObject> overlay_;
 };
 
@@ -58,10 +58,10 @@ TEST_F(LoadingOverlay, LoadsItsTargetAfterTwoScaledSecondsAndWaitsWhileTimeIsFro
     } cases[] = {{true, 0}, {false, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.back_btn ? "back" : "scene_index");
-        LoadingOverlaySpec spec;
-        spec.back_btn = c.back_btn;
-        spec.scene_index = c.scene_index;
-        Build(spec);
+        LoadingOverlayConfig config;
+        config.back_btn = c.back_btn;
+        config.scene_index = c.scene_index;
+        Build(config);
         Show();
         Time::timeScale = 0.0f;
         RunFor(5);
@@ -81,10 +81,10 @@ TEST_F(LoadingOverlay, TheBarStopsAtItsFirstValueAboveNinetyNineHundredths) {
     } cases[] = {{5.0f, "99%"}, {119.4f, "99%"}, {150.0f, "100%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        LoadingOverlaySpec spec;
-        spec.value = c.value;
-        spec.time_to_load = 100;
-        Build(spec);
+        LoadingOverlayConfig config;
+        config.value = c.value;
+        config.time_to_load = 100;
+        Build(config);
         Show();
         std::vector<float> fills;
         for (int frame = 0; frame < 200; ++frame) {
@@ -108,10 +108,10 @@ TEST_F(LoadingOverlay, TheBarStopsAtItsFirstValueAboveNinetyNineHundredths) {
 }
 
 TEST_F(LoadingOverlay, OffAfterCompleteHidesItselfAfterTwoSecondsOfRealTime) {
-    LoadingOverlaySpec spec;
-    spec.off_after_complete = true;
-    spec.time_to_load = 100;
-    Build(spec);
+    LoadingOverlayConfig config;
+    config.off_after_complete = true;
+    config.time_to_load = 100;
+    Build(config);
     Show();
     EXPECT_EQ(Count("going"), 1);
     Time::timeScale = 0.0f;
@@ -127,11 +127,11 @@ TEST_F(LoadingOverlay, APanelOverlayShowsOneRandomPanelAfterTwoSecondsOfRealTime
         Random::InitState(seed);
         const int expected = Random::Range(0, 3);
         Random::InitState(seed);
-        LoadingOverlaySpec spec;
-        spec.no_need_for_choice = true;
-        spec.panels = 3;
-        spec.off_after_complete = true;  // the panel overrides it
-        Build(spec);
+        LoadingOverlayConfig config;
+        config.no_need_for_choice = true;
+        config.panels = 3;
+        config.off_after_complete = true;  // the panel overrides it
+        Build(config);
         Show();
         EXPECT_EQ(ads_or_panels::instance.get(), &Flow());
         EXPECT_EQ(Count("panel to be display"), 1);
@@ -159,13 +159,13 @@ TEST_F(LoadingOverlay, DismissingThePanelLoadsOrClosesAndSwitchesTheAdsOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("sceneload_ ") + (c.sceneload_ ? "1" : "0") + " win_panel " +
                      (c.win_panel ? "1" : "0"));
-        LoadingOverlaySpec spec;
-        spec.no_need_for_choice = true;
-        spec.panels = 2;
-        spec.sceneload_ = c.sceneload_;
-        spec.win_panel = c.win_panel;
-        spec.scene_index = 3;
-        Build(spec);
+        LoadingOverlayConfig config;
+        config.no_need_for_choice = true;
+        config.panels = 2;
+        config.sceneload_ = c.sceneload_;
+        config.win_panel = c.win_panel;
+        config.scene_index = 3;
+        Build(config);
         Show();
         RunFor(2.05);
         ASSERT_EQ(ShownPanels().size(), 1u);
@@ -183,9 +183,9 @@ TEST_F(LoadingOverlay, DismissingThePanelLoadsOrClosesAndSwitchesTheAdsOn) {
 }
 
 TEST_F(LoadingOverlay, APanelOverlayWithoutPanelsWarnsInsteadOfShowingOne) {
-    LoadingOverlaySpec spec;
-    spec.no_need_for_choice = true;
-    Build(spec);
+    LoadingOverlayConfig config;
+    config.no_need_for_choice = true;
+    Build(config);
     Show();
     RunFor(2.1);
     const auto warnings = Debug::Warnings();
@@ -195,10 +195,10 @@ TEST_F(LoadingOverlay, APanelOverlayWithoutPanelsWarnsInsteadOfShowingOne) {
 
 TEST_F(LoadingOverlay, AScreenThatMovesOnItselfIsCalledOnceWhenTheBarIsFull) {
     int calls = 0;
-    LoadingOverlaySpec spec;
-    spec.value = 10.0f;
-    spec.when_full = [&calls] { ++calls; };
-    Build(spec);
+    LoadingOverlayConfig config;
+    config.value = 10.0f;
+    config.when_full = [&calls] { ++calls; };
+    Build(config);
     EXPECT_EQ(Overlay().GetComponent<ads_or_panels>(), nullptr);  // no load of its own
     Show();
     RunFor(0.95);
