@@ -408,6 +408,7 @@ void World::ApplySceneLoad() {
     for (auto& t : templates) Teardown(*t);
     FlushDestroy();
     activeScene = {it->buildIndex, it->name};
+    ++loads_;
     auto build = it->build;  // the builder may change the list
     BeginBuild();
     struct EndGuard {

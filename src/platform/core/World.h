@@ -54,6 +54,8 @@ class World {
     // a frame, a hook or a scene build, where it would free the running code.
     void LoadNow(int buildIndex);
     SceneManager::Scene activeScene;
+    // Scenes loaded since the process started (input held across a load is let go).
+    long loads() const { return loads_; }
     std::vector<SceneManager::Entry> buildList;
 
     // Roots of the active scene, then the surviving ones.
@@ -151,4 +153,5 @@ class World {
     int busy_ = 0;
     int pendingLoad_ = -1;
     bool listHoles_ = false;
+    long loads_ = 0;
 };
