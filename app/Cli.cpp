@@ -10,6 +10,7 @@
 #include "RemindersCommand.h"
 #include "Runner.h"
 #include "Script.h"
+#include "WindowRun.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PrintableText.h"
 #include "platform/core/Random.h"
@@ -19,6 +20,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/SystemInfo.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/window/Window.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelContent.h"
 #include "state/GameManager.h"
@@ -99,13 +101,41 @@ void EnterLevel(const PlayRequest& request) {
     World::Get().LoadNow(Scenes::kGameplay);
 }
 
+std::optional<std::string> MissingLevel(const PlayRequest& request,
+                                        const std::vector<std::string>& words) {
+    if (request.free_mode || words.size() < 2) return std::nullopt;
+    const size_t levels = LevelContent::Load(AssetPath("levels.json"))
+                              .Set(request.mode_index, request.index_envirnment)
+                              .size();
+    if (static_cast<size_t>(request.level) <= levels) return std::nullopt;
+    return words[0] + " " + words[1] + " has " + std::to_string(levels) +
+           (levels == 1 ? " level" : " levels") + ", so there is no level " +
+           std::to_string(request.level);
+}
+
 namespace {
 
 int RunGame(const Options& options) {
-    if (!options.headless) {
-        std::cerr << "hunt: the game window is not available in this build yet; run with "
-                     "--headless\n";
+    std::vector<Screenshot> shots;
+    if (auto problem = ParseScreenshots(options.screenshots, shots)) {
+        std::cerr << "hunt: --screenshot-at: " << *problem << '\n';
         return 2;
+    }
+    if (options.headless && (!shots.empty() || options.record || options.framesReport)) {
+        std::cerr << "hunt: --screenshot-at, --record and --frames-report need the window; "
+                     "drop --headless\n";
+        return 2;
+    }
+    if (options.record && options.script) {
+        std::cerr << "hunt: --record writes what a player does; it does not go with --script\n";
+        return 2;
+    }
+    if (!options.headless) {
+        std::string why;
+        if (!Window::CanOpen(why)) {
+            std::cerr << why << '\n';
+            return 2;
+        }
     }
 
     std::optional<PlayRequest> play;
@@ -141,15 +171,11 @@ int RunGame(const Options& options) {
         std::cerr << "hunt: " << e.what() << '\n';
         return 1;
     }
-    if (play && !play->free_mode) {
-        const size_t levels = content.Set(play->mode_index, play->index_envirnment).size();
-        if (static_cast<size_t>(play->level) > levels) {
-            std::cerr << "hunt: --play: " << options.play[0] << ' ' << options.play[1] << " has "
-                      << levels << (levels == 1 ? " level" : " levels") << ", so there is no level "
-                      << play->level << '\n';
+    if (play)
+        if (auto missing = MissingLevel(*play, options.play)) {
+            std::cerr << "hunt: --play: " << *missing << '\n';
             return 2;
         }
-    }
 
     DataFolder::Set(options.dataDir ? std::filesystem::path(*options.dataDir)
                                     : DataFolder::Default());
@@ -169,18 +195,23 @@ int RunGame(const Options& options) {
 
     int code = 0;
     try {
-        Application::headless = true;
-        InstallBuildList();
-        if (play)
-            EnterLevel(*play);
-        else
-            World::Get().LoadNow(Scenes::kStart);
-        HeadlessRunner runner(std::cout);
-        if (auto error = runner.Run(script)) {
-            std::cerr << error->Text() << '\n';
-            code = 2;
+        if (!options.headless) {
+            code = RunWindow(options, play, script, shots);
         } else {
-            runner.RunFor(options.seconds.value_or(options.script ? 0.0 : kDefaultHeadlessSeconds));
+            Application::headless = true;
+            InstallBuildList();
+            if (play)
+                EnterLevel(*play);
+            else
+                World::Get().LoadNow(Scenes::kStart);
+            HeadlessRunner runner(std::cout);
+            if (auto error = runner.Run(script)) {
+                std::cerr << error->Text() << '\n';
+                code = 2;
+            } else {
+                runner.RunFor(
+                    options.seconds.value_or(options.script ? 0.0 : kDefaultHeadlessSeconds));
+            }
         }
     } catch (const ContentError& e) {
         std::cerr << "hunt: " << e.what() << '\n';  // printable already
@@ -211,6 +242,14 @@ int RunHunt(int argc, char** argv) {
     app.add_flag("--offline", options.offline, "Behave as if there were no internet");
     app.add_option("--memory-mb", options.memoryMb, "Report this system memory size")
         ->check(CLI::Range(1, 1 << 30));
+    app.add_option("--screenshot-at", options.screenshots,
+                   "Save the window's frame at SECONDS into the run as a PNG (repeatable)")
+        ->expected(2)
+        ->type_name("SECONDS FILE");
+    app.add_option("--record", options.record,
+                   "Write the window session as a headless script that replays it");
+    app.add_option("--frames-report", options.framesReport,
+                   "Write the window's frame times (logic and drawing) to this file");
 
     auto* prefsCmd = app.add_subcommand("prefs", "Read and write the progress store");
     prefsCmd->require_subcommand(1);

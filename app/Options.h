@@ -13,7 +13,10 @@ struct Options {
     std::optional<double> seconds;
     bool offline = false;
     std::optional<int> memoryMb;
-    std::vector<std::string> play;  // deer|dino|safari jungle|snow LEVEL, or free VARIANT
+    std::vector<std::string> play;         // deer|dino|safari jungle|snow LEVEL, or free VARIANT
+    std::vector<std::string> screenshots;  // SECONDS FILE pairs
+    std::optional<std::string> record;
+    std::optional<std::string> framesReport;
 };
 
 // The selection a --play request makes, as the mode screen would have made it.
@@ -28,6 +31,10 @@ struct PlayRequest {
 void EnterLevel(const PlayRequest& request);
 // Null and a one-line problem when the words do not name a level.
 std::optional<PlayRequest> ParsePlay(const std::vector<std::string>& words, std::string& problem);
+
+// Why the level a request names is not in the content tables, or null.
+std::optional<std::string> MissingLevel(const PlayRequest& request,
+                                        const std::vector<std::string>& words);
 
 // Parses argv and runs what it asks for; returns the exit code (0 ok, 1 failure,
 // 2 bad argument or script line).

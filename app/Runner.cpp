@@ -1,5 +1,7 @@
 #include "Runner.h"
 
+#include "Options.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/PrintableText.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/kits/FPSMotor.h"
 #include "platform/physics/Collider.h"
@@ -110,6 +113,24 @@ std::optional<std::string> HeadlessRunner::Execute(const ScriptCommand& c) {
         out_ << Inspect(*object) << '\n';
     } else if (verb == "tree") {
         for (auto& line : Tree()) out_ << line << '\n';
+    } else if (verb == "step") {
+        // A recorded frame: the devices' events since the last one, then the frame.
+        World& world = World::Get();
+        world.onInput = [this] { device_.Apply(); };
+        world.Step(c.number);
+        world.onInput = nullptr;
+    } else if (verb == "seed") {
+        Random::InitState(static_cast<int>(c.number));
+    } else if (verb == "windowed") {
+        Application::headless = false;  // scenes built from now on are the window's
+    } else if (verb == "play") {
+        std::string problem;
+        auto request = ParsePlay(c.args, problem);
+        if (!request) return problem;
+        if (auto missing = MissingLevel(*request, c.args)) return *missing;
+        EnterLevel(*request);
+    } else {
+        device_.Queue(c.device);  // the parser let only device lines through to here
     }
     out_.flush();
     return std::nullopt;

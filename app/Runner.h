@@ -39,6 +39,7 @@ class HeadlessRunner {
     void HoldInput(const std::string& name, float value, bool isAxis, double seconds, long frames);
 
     std::ostream& out_;
+    DeviceInput device_;
 };
 
 // Parses and runs a script text; "" when it ran through, else the error line.

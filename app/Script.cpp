@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double kLongestWait = 3600.0;  // a script never runs longer than an hour per line
+constexpr double kLongestStep = 1.0;     // a recorded frame; the window clamps its own
 
 struct Shape {
     size_t words;  // arguments after the verb
@@ -27,6 +28,19 @@ const std::map<std::string, Shape, std::less<>>& Verbs() {
         {"aim", {1, "aim PATH"}},
         {"inspect", {1, "inspect PATH"}},
         {"tree", {0, "tree"}},
+        // A recorded window session: one frame of this much real time, the
+        // devices' events before it, and how the session began.
+        {"step", {1, "step SECONDS"}},
+        {"pointer", {2, "pointer X Y"}},
+        {"down", {3, "down BUTTON X Y"}},
+        {"up", {3, "up BUTTON X Y"}},
+        {"motion", {2, "motion DX DY"}},
+        {"wheel", {1, "wheel NOTCHES"}},
+        {"key", {2, "key NAME 1|0"}},
+        {"screen", {2, "screen WIDTH HEIGHT"}},
+        {"unfocus", {0, "unfocus"}},
+        {"seed", {1, "seed NUMBER"}},
+        {"windowed", {0, "windowed"}},
     };
     return verbs;
 }
@@ -87,9 +101,14 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
         if (auto problem = SplitWords(text, words)) return ScriptError{lineNumber, *problem};
         if (words.empty()) continue;
         auto verb = Verbs().find(words[0]);
-        if (verb == Verbs().end())
+        if (verb == Verbs().end() && words[0] != "play")
             return ScriptError{lineNumber, "unknown command " + Quoted(words[0])};
-        if (words.size() - 1 != verb->second.words)
+        if (words[0] == "play") {
+            if (words.size() != 3 && words.size() != 4)
+                return ScriptError{lineNumber,
+                                   "expected play deer|dino|safari jungle|snow "
+                                   "LEVEL, or play free VARIANT"};
+        } else if (words.size() - 1 != verb->second.words)
             return ScriptError{lineNumber, std::string("expected ") + verb->second.usage};
 
         ScriptCommand cmd;
@@ -114,6 +133,23 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
             if (!problem && cmd.verb == "axis") problem = Seconds(cmd.args[2], cmd.seconds);
         } else if (cmd.verb == "hold") {
             problem = Seconds(cmd.args[1], cmd.seconds);
+        } else if (cmd.verb == "step") {
+            auto n = Number(cmd.args[0]);
+            if (!n || *n < 0 || *n > kLongestStep)
+                problem = Quoted(cmd.args[0]) + " is not a frame time from 0 to 1 second";
+            else
+                cmd.number = *n;
+        } else if (cmd.verb == "seed") {
+            auto n = Number(cmd.args[0]);
+            if (!n || *n != std::floor(*n) || *n < -2147483648.0 || *n > 2147483647.0)
+                problem = Quoted(cmd.args[0]) + " is not a whole number";
+            else
+                cmd.number = *n;
+        } else if (cmd.verb == "pointer" || cmd.verb == "down" || cmd.verb == "up" ||
+                   cmd.verb == "motion" || cmd.verb == "wheel" || cmd.verb == "key" ||
+                   cmd.verb == "screen" || cmd.verb == "unfocus") {
+            std::string error;
+            if (!DeviceEvent::FromWords(words, cmd.device, error)) problem = error;
         }
         if (problem) return ScriptError{lineNumber, *problem};
         out.push_back(std::move(cmd));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/DeviceInput.h"
+
 // One line of a headless script.
 struct ScriptCommand {
     int line = 0;
@@ -11,6 +13,7 @@ struct ScriptCommand {
     std::vector<std::string> args;
     double number = 0;   // seconds, frames or value, where the verb has one
     double seconds = 0;  // hold and axis
+    DeviceEvent device;  // pointer, down, up, motion, wheel, key, screen, unfocus
 };
 
 struct ScriptError {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/NumberText.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/World.h"
 #include "platform/services/Screen.h"
 #include "platform/ui/Letterbox.h"
@@ -62,7 +63,8 @@ bool DeviceEvent::FromWords(const std::vector<std::string>& w, DeviceEvent& out,
         }
         for (size_t i = 0; i < count; ++i)
             if (!Number(w[from + i], into[i])) {
-                error = w[0] + ": '" + w[from + i] + "' is not a number";
+                error = w[0] + ": '" + EscapedPiece(w[from + i], kQuotedChars, '\'') +
+                        "' is not a number";
                 return false;
             }
         return true;
@@ -117,7 +119,7 @@ bool DeviceEvent::FromWords(const std::vector<std::string>& w, DeviceEvent& out,
         out.kind = w[2] == "1" ? Kind::KeyDown : Kind::KeyUp;
         out.key = *key;
     } else {
-        error = "not a device line: " + verb;
+        error = "not a device line: '" + EscapedPiece(verb, kQuotedChars, '\'') + "'";
         return false;
     }
     return true;

@@ -22,6 +22,8 @@ class Window {
     // Appends this moment's device events; false once the window was closed.
     bool Poll(std::vector<DeviceEvent>& events);
     void Swap();
+    // Waits until the drawing of this frame is done (for timing it).
+    void Finish();
 
     // Follows the game's requests: vsync every n-th refresh (0 off), relative
     // mouse while the cursor is locked, the screen-saver held off while the
