@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Widget.h"
 
 namespace {
 
@@ -111,6 +112,16 @@ std::optional<std::string> HeadlessRunner::Execute(const ScriptCommand& c) {
         GameObject* object = Resolve(c.args[0], false, error);
         if (!object) return error;
         out_ << Inspect(*object) << '\n';
+    } else if (verb == "locate") {
+        // Where a widget sits in the 1280x720 layout, for tools that drive the window.
+        std::string error;
+        GameObject* object = Resolve(c.args[0], false, error);
+        if (!object) return error;
+        auto* widget = object->GetComponent<Widget>();
+        if (!widget) return EscapedPiece(c.args[0]) + " is not on the screen";
+        out_ << "@ " << EscapedText(object->Path())
+             << " at=" << ShortestText(widget->rect.x + widget->rect.w / 2) << ","
+             << ShortestText(widget->rect.y + widget->rect.h / 2) << '\n';
     } else if (verb == "tree") {
         for (auto& line : Tree()) out_ << line << '\n';
     } else if (verb == "step") {

@@ -28,6 +28,7 @@ const std::map<std::string, Shape, std::less<>>& Verbs() {
         {"aim", {1, "aim PATH"}},
         {"inspect", {1, "inspect PATH"}},
         {"tree", {0, "tree"}},
+        {"locate", {1, "locate PATH"}},
         // A recorded window session: one frame of this much real time, the
         // devices' events before it, and how the session began.
         {"step", {1, "step SECONDS"}},

@@ -3,12 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/PrintableText.h"
 #include "platform/core/World.h"
 #include "platform/services/Screen.h"
 #include "platform/ui/Letterbox.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/ui/Widget.h"
 
 namespace {
 
@@ -168,10 +171,17 @@ void DeviceInput::ApplyOne(const DeviceEvent& e) {
             Input::SetMouseButton(e.button, true);
             if (e.button == 0) {
                 sceneOfPress_ = World::Get().loads();
-                // A press on the interface is not a shot.
-                if (!UiPointer::Press(e.at)) {
+                // A press on the interface is not a shot. The log says which it was,
+                // so a session's clicks can be read back.
+                Ref<Widget> under = UiPointer::TopmostAt(e.at);
+                if (UiPointer::Press(e.at)) {
+                    Debug::Log(
+                        "pointer: press on " +
+                        (under ? EscapedText(under->gameObject()->Path()) : std::string("?")));
+                } else {
                     fireFromPointer_ = true;
                     Input::SetButton("Fire1", true);
+                    Debug::Log("pointer: fire");
                 }
             } else {
                 Input::SetButton(ButtonName(e.button), true);
