@@ -21,4 +21,9 @@ class Camera : public Component {
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     // The same for a screen point in pixels (Screen::width x Screen::height).
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+
+    // The view the window draws through: the enabled camera on an active object
+    // of the scene with the highest depth, the later one in the scene's order on
+    // a tie (roots in order, each depth first); null when there is none.
+    static Camera* Active();
 };
