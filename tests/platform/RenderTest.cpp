@@ -4,8 +4,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraFollow.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/PoseFollow.h"
+#include "platform/render/Renderer.h"
 #include "support/WorldFixture.h"
 
 class RenderTest : public WorldFixture {};
@@ -94,4 +97,63 @@ TEST_F(RenderTest, HeightFieldInterpolatesClampsAndRefusesBadGrids) {
     HeightField oneSample = field;
     oneSample.samples = 1;
     EXPECT_EQ(oneSample.HeightAt(0, 0), 0.0f);
+}
+
+TEST_F(RenderTest, APartDrawsWithTheMaterialOfTheRendererItFollowsInItsOwnCopy) {
+    GameObject* animal = GameObject::CreateTemplate("animal");
+    auto* skin = GameObject::Create("mesh", animal)->AddComponent<Renderer>();
+    skin->material = "deer_skin";
+    auto* leg = GameObject::Create("Leg", animal)->AddComponent<Renderer>();
+    leg->material = "unused";
+    leg->follow = skin;
+
+    GameObject* copy = GameObject::Instantiate(*animal);
+    auto* copySkin = copy->FindChild("mesh")->GetComponent<Renderer>();
+    auto* copyLeg = copy->FindChild("Leg")->GetComponent<Renderer>();
+    ASSERT_EQ(copyLeg->follow.Get(), copySkin);  // not the template's skin
+    copySkin->material = "outline";
+    EXPECT_EQ(copyLeg->DrawnMaterial(), "outline");
+    EXPECT_EQ(leg->DrawnMaterial(), "deer_skin");
+
+    GameObject::Destroy(copySkin->gameObject());
+    Step();
+    EXPECT_EQ(copyLeg->DrawnMaterial(), "unused");  // its own once the leader is gone
+}
+
+TEST_F(RenderTest, AFollowingCameraTakesTheSourcesZoomInTheSameFrame) {
+    GameObject* head = GameObject::Create("head");
+    Camera* gun = AddCamera("gun_cam", 1, head);
+    Camera* night = AddCamera("night_cam", 0, head);
+    night->gameObject()->AddComponent<CameraFollow>()->source = gun;
+    gun->fieldOfView = 20;
+    gun->nearClipPlane = 0.1f;
+    Step();
+    EXPECT_EQ(night->fieldOfView, 20);
+    EXPECT_EQ(night->nearClipPlane, 0.1f);
+
+    gun->gameObject()->SetActive(false);  // hidden, it still zooms
+    gun->fieldOfView = 35;
+    Step();
+    EXPECT_EQ(night->fieldOfView, 35);
+}
+
+TEST_F(RenderTest, APoseFollowerKeepsItsPlaceInTheTargetsSpaceWhateverItsParent) {
+    GameObject* body = GameObject::Create("PlayerMain");
+    GameObject* head = GameObject::Create("head", body);
+    head->transform.localPosition = {0, 0.5f, 0};
+    GameObject* rifle = GameObject::Create("my_gun", GameObject::Create("player", body));
+    auto* follow = rifle->AddComponent<PoseFollow>();
+    follow->target = head;
+    follow->offset = {0.2f, -0.2f, 0.5f};
+    Step();
+    auto near = [](const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(rifle->transform.Position(), {0.2f, 0.3f, 0.5f}));
+
+    body->transform.localPosition = {10, 0, 0};
+    head->transform.localRotation = Transform::Euler({-90, 0, 0});  // looking straight up
+    Step();
+    const glm::vec3 expected =
+        head->transform.Position() + head->transform.Rotation() * follow->offset;
+    EXPECT_TRUE(near(rifle->transform.Position(), expected));
+    EXPECT_TRUE(near(rifle->transform.Forward(), head->transform.Forward()));
 }
