@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -45,10 +46,38 @@ TEST_F(CommandLine, APrefsChangeThatCannotBeSavedFails) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.sqlite"));
 }
 
-TEST_F(CommandLine, WithoutHeadlessSaysTheWindowIsMissing) {
+// Without a display the game says how to run it instead, before it writes anything.
+TEST_F(CommandLine, WithoutADisplaySaysHowToRunAndWritesNothing) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
     auto r = RunHuntBinary({"--data-dir", Dir()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err,
+              "hunt: no display to open the game window on; run with --headless, or under a "
+              "virtual display (xvfb-run -a -s \"-screen 0 1280x720x24\" hunt)\n");
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "/prefs.sqlite"));
+}
+
+TEST_F(CommandLine, WindowOptionsAreRefusedWhereTheyCannotWork) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--headless", "--screenshot-at", "1", "a.png"},
+         "hunt: --screenshot-at, --record and --frames-report need the window; drop "
+         "--headless\n"},
+        {{"--headless", "--record", "r.hunt"},
+         "hunt: --screenshot-at, --record and --frames-report need the window; drop "
+         "--headless\n"},
+        {{"--screenshot-at", "soon", "a.png"},
+         "hunt: --screenshot-at: 'soon' is not a number of seconds from 0 to 86400\n"},
+        {{"--screenshot-at", "1", ""}, "hunt: --screenshot-at: the file name is empty\n"},
+        {{"--record", "r.hunt", "--script", "s.hunt"},
+         "hunt: --record writes what a player does; it does not go with --script\n"},
+    };
+    for (auto& [args, expected] : cases) {
+        auto with = args;
+        with.insert(with.end(), {"--data-dir", Dir()});
+        auto r = RunHuntBinary(with);
+        EXPECT_EQ(r.code, 2) << args[0];
+        EXPECT_EQ(r.err, expected);
+    }
 }
 
 TEST_F(CommandLine, PrefsSetThenGetWithOptionsOnEitherSide) {

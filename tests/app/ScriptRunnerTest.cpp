@@ -5,6 +5,7 @@
 #include "Runner.h"
 #include "Script.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -109,8 +110,34 @@ TEST_F(ScriptRunner, RefusedTargetsNameTheLineAndTheProblem) {
         {"\xEF\xBB\xBF"
          "frames 1",
          "script line 2: unknown command '\\xef\\xbb\\xbfframes'"},
+        // The lines of a recorded window session.
+        {"step 2", "script line 2: '2' is not a frame time from 0 to 1 second"},
+        {"step -0.01", "script line 2: '-0.01' is not a frame time from 0 to 1 second"},
+        {"seed 1.5", "script line 2: '1.5' is not a whole number"},
+        {"pointer 1", "script line 2: expected pointer X Y"},
+        {"down 0 1 x", "script line 2: down: 'x' is not a number"},
+        {"key Nope 1", "script line 2: key takes a key name and 1 (down) or 0 (up)"},
+        {"play dino",
+         "script line 2: expected play deer|dino|safari jungle|snow LEVEL, or "
+         "play free VARIANT"},
+        {"locate Canvas/Nothing", "script line 2: no object at Canvas/Nothing"},
+        {"locate Player", "script line 2: Player is not on the screen"},
     };
     for (auto& [line, expected] : cases) EXPECT_EQ(Run("frames 1\n" + line + "\n"), expected);
+}
+
+// A recorded session: the devices' events of a frame apply in that frame, with
+// the frame's own time, and a press on the open view is a held shot.
+TEST_F(ScriptRunner, RecordedFramesReplayTheirEventsAndTimes) {
+    EXPECT_EQ(Run("step 0.02\nmotion 30 0\ndown 0 100 100\nstep 0.03\nstep 0.01\n"
+                  "up 0 100 100\nstep 0.016\nlocate Canvas/Play\n"),
+              "");
+    auto* counter = GameObject::Find("Player")->GetComponent<FireCounter>();
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_EQ(counter->heldFrames, 2);
+    EXPECT_FLOAT_EQ(counter->axisSum, 30 * DeviceInput::kLookPerPixel);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 0.076, 1e-9);
+    EXPECT_EQ(out.str(), "@ Canvas/Play at=0,0\n");
 }
 
 TEST_F(ScriptRunner, AByteOrderMarkStartsAScript) {
