@@ -12,26 +12,51 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "scenes/CameraDepth.h"
+#include "scenes/Looks.h"
 #include "world/AnimalAI.h"
 
 namespace AnimalBodies {
 
 namespace {
 
-GameObject* Part(GameObject* root, const std::string& name, const glm::vec3& at) {
-    GameObject* o = GameObject::Create(name, root);
+// The body plan, in body units (scaled with the root): what each part is hit
+// by is what it is drawn as.
+struct PartPlan {
+    const char* name;
+    const char* tag;
+    const char* suffix;
+    MeshShape shape;  // Box or Sphere
+    glm::vec3 at, size;
+};
+constexpr PartPlan kParts[] = {
+    {"Body", "Body", "_body", MeshShape::Box, {0, 1.0f, 0}, {0.8f, 0.8f, 1.8f}},
+    {"Head", "Head", "_head", MeshShape::Sphere, {0, 1.5f, 1.15f}, glm::vec3(0.6f)},
+    {"Heart", "Heart", "_heart", MeshShape::Box, {0, 0.85f, 1.0f}, glm::vec3(0.3f)},
+    {"Leg_1", "Leg", "_leg", MeshShape::Box, {-0.3f, 0.3f, -0.6f}, {0.15f, 0.6f, 0.15f}},
+    {"Leg_2", "Leg", "_leg", MeshShape::Box, {-0.3f, 0.3f, 0.6f}, {0.15f, 0.6f, 0.15f}},
+    {"Leg_3", "Leg", "_leg", MeshShape::Box, {0.3f, 0.3f, -0.6f}, {0.15f, 0.6f, 0.15f}},
+    {"Leg_4", "Leg", "_leg", MeshShape::Box, {0.3f, 0.3f, 0.6f}, {0.15f, 0.6f, 0.15f}},
+};
+// The tail hangs from the rump: the "mesh" object's own shape, so the renderer
+// the game switches is drawn too.
+constexpr glm::vec3 kTailAt{0, 1.05f, -0.93f};
+constexpr glm::vec3 kTailSize{0.08f, 0.6f, 0.08f};
+
+// A part's mesh and a renderer that draws in the skin's current material.
+void Draw(GameObject* o, const PartPlan& p, Renderer* skin, const glm::vec3& at) {
     o->transform.localPosition = at;
-    o->layer = kAnimalLayer;
-    o->tag = name;
-    return o;
+    auto* r = Looks::Dress(o, p.shape, p.size, skin->material);
+    r->follow = skin;
 }
 
-void BoxPart(GameObject* root, const std::string& name, const glm::vec3& at, const glm::vec3& size,
-             const std::string& suffix) {
-    GameObject* o = Part(root, name, at);
-    o->AddComponent<BoxCollider>()->size = size;
-    o->AddComponent<Hit_Body>()->Suffix = suffix;
+// The skin renderer on a "mesh" object under parent, drawn as the tail at at.
+Renderer* Skin(GameObject* parent, const std::string& material, const glm::vec3& at) {
+    GameObject* mesh = GameObject::Create("mesh", parent);
+    auto* skin = Looks::Dress(mesh, MeshShape::Cylinder, kTailSize, material, at);
+    return skin;
 }
 
 std::string Lower(std::string s) {
@@ -39,10 +64,20 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// Lying on its side: the body turned onto its flank, resting on the ground.
+void BuildDeadBody(GameObject* dead, const std::string& material) {
+    GameObject* pose = GameObject::Create("pose", dead);
+    pose->transform.localPosition = {0, kParts[0].size.x / 2, 0};
+    pose->transform.localRotation = Transform::Euler({0, 0, 90});
+    const glm::vec3 body = kParts[0].at;  // the pose turns about the body's centre
+    Renderer* skin = Skin(pose, material, kTailAt - body);
+    for (const PartPlan& p : kParts) Draw(GameObject::Create(p.name, pose), p, skin, p.at - body);
+}
+
 }  // namespace
 
-GameObject* Template(const std::string& name, const LevelContent::Species& species,
-                     GameObject* player) {
+GameObject* Template(const std::string& name, const std::string& kind,
+                     const LevelContent::Species& species, GameObject* player) {
     GameObject* root = GameObject::CreateTemplate(name);
     root->tag = "Animal";
     root->layer = kAnimalLayer;
@@ -50,9 +85,7 @@ GameObject* Template(const std::string& name, const LevelContent::Species& speci
     auto* health = root->AddComponent<DamageManager>();
     health->hp = species.hp;
 
-    GameObject* mesh = GameObject::Create("mesh", root);
-    auto* skin = mesh->AddComponent<Renderer>();
-    skin->material = Lower(name) + "_skin";
+    Renderer* skin = Skin(root, Looks::Skin(kind), kTailAt);
     auto* look = root->AddComponent<night_vission_shader_change>();
     look->shader_ = skin->material;
     look->outline_ = "outline";
@@ -62,7 +95,8 @@ GameObject* Template(const std::string& name, const LevelContent::Species& speci
     look->arrow = GameObject::Create("arrow", root);
     look->camera_ = GameObject::Create("camera_", root);
     look->camera_->transform.localPosition = {0, 3, -4};
-    look->camera_->AddComponent<Camera>();
+    // Shown when the slow-motion bullet hands over to it: then it is the view.
+    look->camera_->AddComponent<Camera>()->depth = CameraDepth::kAnimal;
     look->camera_->SetActive(false);
     root->AddComponent<MinimapItem>();
 
@@ -77,24 +111,32 @@ GameObject* Template(const std::string& name, const LevelContent::Species& speci
         ai->voice->clip = Lower(name) + "_roar";
     }
 
-    // The parts, in body units (scaled with the root).
-    BoxPart(root, "Body", {0, 1.0f, 0}, {0.8f, 0.8f, 1.8f}, "_body");
-    GameObject* head = Part(root, "Head", {0, 1.5f, 1.15f});
-    head->AddComponent<SphereCollider>()->radius = 0.3f;
-    head->AddComponent<Hit_Body>()->Suffix = "_head";
-    BoxPart(root, "Heart", {0, 0.85f, 1.0f}, {0.3f, 0.3f, 0.3f}, "_heart");
-    int leg = 0;
-    for (float x : {-0.3f, 0.3f})
-        for (float z : {-0.6f, 0.6f}) {
-            BoxPart(root, "Leg", {x, 0.3f, z}, {0.15f, 0.6f, 0.15f}, "_leg");
-            root->GetChild(root->childCount() - 1)->name = "Leg_" + std::to_string(++leg);
-        }
+    for (const PartPlan& p : kParts) {
+        GameObject* o = GameObject::Create(p.name, root);
+        o->layer = kAnimalLayer;
+        o->tag = p.tag;
+        if (p.shape == MeshShape::Sphere)
+            o->AddComponent<SphereCollider>()->radius = p.size.x / 2;
+        else
+            o->AddComponent<BoxCollider>()->size = p.size;
+        o->AddComponent<Hit_Body>()->Suffix = p.suffix;
+        Draw(o, p, skin, p.at);
+    }
 
     GameObject* dead = GameObject::CreateTemplate(name + "_dead");
     dead->transform.localScale = glm::vec3(species.scale);
-    GameObject::Create("mesh", dead)->AddComponent<Renderer>()->material = skin->material;
+    BuildDeadBody(dead, skin->material);
     health->deadbody.emplace_back(dead);
     health->DeadBodyLifeTime = 10.0f;
+    return root;
+}
+
+GameObject* Figure(const std::string& name, GameObject* parent, const std::string& kind,
+                   const LevelContent::Species& species) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->transform.localScale = glm::vec3(species.scale);
+    Renderer* skin = Skin(root, Looks::Skin(kind), kTailAt);
+    for (const PartPlan& p : kParts) Draw(GameObject::Create(p.name, root), p, skin, p.at);
     return root;
 }
 

@@ -12,10 +12,10 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
 #include "platform/services/Screen.h"
 #include "scenes/AnimalBodies.h"
 #include "scenes/LevelContent.h"
+#include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 #include "state/SceneNames.h"
 
@@ -39,7 +39,8 @@ GameObject* BuildDisplay(const LevelContent& content) {
     for (size_t k = 0; k < kinds; ++k) {
         const auto& species = content.species[k];
         // No player here: the animals stand and never attack.
-        GameObject* t = AnimalBodies::Template(content.showcaseAnimals[k], species, nullptr);
+        GameObject* t = AnimalBodies::Template(content.showcaseAnimals[k],
+                                               content.showcaseAnimals[k], species, nullptr);
         GameObject* body = GameObject::Instantiate(*t, display);
         const float scale = species.scale;
         cursor += kTail * scale;
@@ -64,10 +65,13 @@ void BuildAnimalsScene() {
     AudioListener::pause = false;
     Cursor::lockState = CursorLockMode::None;
 
+    Looks::DefineMaterials();
+    Looks::SetShowroomLook();
     GameObject* ground = Node("Ground");
     ground->transform.localPosition = {0, -0.5f, 0};
-    ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
-    ground->AddComponent<Renderer>()->material = "ground";
+    const glm::vec3 size{200, 1, 200};
+    ground->AddComponent<BoxCollider>()->size = size;
+    Looks::Dress(ground, MeshShape::Box, size, "ground");
     BuildDisplay(content);
 
     // The orbit's centre: the middle of the row at chest height, looking along
@@ -83,7 +87,8 @@ void BuildAnimalsScene() {
     // The player's view: turned like the focus before the orbit reads its angles.
     GameObject* view = Node("_cam");
     view->transform.SetEulerAngles({20, 0, 0});
-    view->AddComponent<Camera>();
+    // The one the pointer drags is the view; the circling one stands by.
+    view->AddComponent<Camera>()->depth = 1;
     view->AddComponent<AudioListener>();
     auto* orbit = view->AddComponent<OrbitCamera>();
     orbit->_distance = 16.0f;

@@ -3,6 +3,9 @@
 
 #include "gameplay/CutScene_Manager.h"
 #include "gameplay/for_instruction.h"
+#include "platform/render/Camera.h"
+#include "scenes/AnimalBodies.h"
+#include "scenes/CameraDepth.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 
@@ -17,9 +20,21 @@ void BuildCutScene(GameplayBuild& b) {
     GameObject* cut = Node("CutScene");
     auto* cutscene = cut->AddComponent<CutScene_Manager>();
     cutscene->things_to_off.emplace_back(hud);
+    // The animal stands on a stage behind the player's start, seen by the
+    // cut-scene's own camera, which is the view while the cut-scene is shown.
     GameObject* showcase = Node("animals", cut);
-    for (auto& species : content.showcaseAnimals)
-        cutscene->animals.emplace_back(Node(species, showcase, false));
+    showcase->transform.localPosition = kStage;
+    for (size_t k = 0; k < content.showcaseAnimals.size(); ++k) {
+        const std::string& kind = content.showcaseAnimals[k];
+        GameObject* shown = Node(kind, showcase, false);
+        if (k < content.species.size())
+            AnimalBodies::Figure("body", shown, kind, content.species[k]);
+        cutscene->animals.emplace_back(shown);
+    }
+    GameObject* view = Node("cut_cam", cut);
+    view->transform.localPosition = kStage + glm::vec3(4.5f, 2.2f, 9.0f);
+    view->transform.LookAt(kStage + glm::vec3(0, 1.4f, 0));
+    view->AddComponent<Camera>()->depth = CameraDepth::kCutScene;
     GameObject* cutInstructions = Node("instructions", cut, false);
     cutscene->instructions = cutInstructions;
     auto* instructionText = Label("cutscene_text", cutInstructions, "", {340, 560, 600, 60});

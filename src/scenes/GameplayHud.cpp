@@ -49,8 +49,8 @@ void BuildHud(GameplayBuild& b) {
     hudManager->gun = rig.gun->gameObject();
     hudManager->gun_cam = rig.gunCam;
     GameObject* scenery = Node("envirment_");
-    Node("jungle", scenery);
-    Node("snow", scenery, false);
+    BuildScenery(Node("jungle", scenery), false);
+    BuildScenery(Node("snow", scenery, false), true);
     hudManager->envirment_ = scenery;
     hudManager->zoom_sound = Sound("zoom_sound", sounds, "zoom", false, false);
     hudManager->slider_zoom_sound = Sound("slider_zoom_sound", sounds, "zoom_click", false, false);

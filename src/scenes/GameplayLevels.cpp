@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "scenes/AnimalBodies.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 #include "world/animal_spawner.h"
 #include "world/level_parent_manager.h"
@@ -24,8 +25,9 @@ GameObject* AnimalTemplates::Get(int species, int number) {
     auto it = made_.find(key);
     if (it != made_.end()) return it->second;
     const auto s = static_cast<size_t>(species);
-    GameObject* t = AnimalBodies::Template(
-        content_.showcaseAnimals[s] + "_" + std::to_string(number), content_.species[s], player_);
+    const std::string& kind = content_.showcaseAnimals[s];
+    GameObject* t = AnimalBodies::Template(kind + "_" + std::to_string(number), kind,
+                                           content_.species[s], player_);
     made_[key] = t;
     return t;
 }
@@ -48,23 +50,30 @@ void PlaceCoins(GameObject* scenery) {
         auto* pickup = coin->AddComponent<Coins_pickup>();
         pickup->amount_ = kAmount;
         pickup->paricles_ = Node("paricles_", coin, false);
-        coin->AddComponent<Renderer>()->material = "gold";
+        // A standing disc facing the player; the trigger sphere does not turn with it.
+        coin->transform.localRotation = Transform::Euler({90, 0, 0});
+        Looks::Dress(coin, MeshShape::Cylinder, {0.6f, 0.08f, 0.6f}, "gold");
     }
 }
 
-// Where animal a of a level stands, seen from the player's start at the origin
-// looking along +z: the first three where they always stood, the others fanned
-// out to both sides, so none stands in the line of fire to another. A level has
-// at most ten (LevelContent::kMostAnimals); more would repeat the marks farther off.
+}  // namespace
+
+// The first three where they always stood, the others fanned out to both sides,
+// so none stands in the line of fire to another. A level has at most ten
+// (LevelContent::kMostAnimals); more would repeat the marks farther off.
 glm::vec3 AnimalMark(int a) {
     constexpr glm::vec2 kMarks[] = {{-10, 40}, {0, 45},  {10, 50},  {-7, 55}, {6, 60},
                                     {-25, 65}, {23, 70}, {-40, 75}, {37, 80}, {-60, 85}};
     constexpr int kCount = static_cast<int>(std::size(kMarks));
+    if (a < 0) a = 0;
     const glm::vec2 at = kMarks[a % kCount];
     return {at.x, 0, at.y + 60.0f * static_cast<float>(a / kCount)};
 }
 
-}  // namespace
+glm::vec3 FreeSpawnPoint(int k) {
+    const float angle = glm::radians(72.0f * static_cast<float>(k));
+    return {40.0f * std::sin(angle), 0, 40.0f * std::cos(angle)};
+}
 
 // Every level of the six sets: its scenery, whose spawner puts the animals on
 // their marks when the level is shown, and a spawn point for the player.
@@ -116,8 +125,7 @@ void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTempl
     auto* s = spawner->AddComponent<animal_spawner>();
     for (int k = 0; k < animal_spawner::kFirstSpawn; ++k) {
         GameObject* point = Node("position_" + std::to_string(k + 1), spawner);
-        const float angle = glm::radians(72.0f * static_cast<float>(k));
-        point->transform.localPosition = {40.0f * std::sin(angle), 0, 40.0f * std::cos(angle)};
+        point->transform.localPosition = FreeSpawnPoint(k);
         s->positions.emplace_back(point);
     }
     // Two kinds per mode: showcase animals 0/1 deer, 2/3 dinosaurs, 4/5 safari.

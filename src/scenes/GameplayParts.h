@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include <glm/vec3.hpp>
+
 #include "platform/core/Ref.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Widget.h"
@@ -56,8 +58,27 @@ struct PlayerRig {
     GameObject* gunCam = nullptr;
 };
 
-// The ground, the bullet kit's wind and manager, and the score board.
+// The ground, the bullet kit's wind and manager, and the score board; the sky
+// and fog of the selected environment.
 void BuildGround();
+
+// Where things stand, seen from the player's start at the origin looking along +z.
+// Animal a of a level (local to its level's scenery, which stands at the origin).
+glm::vec3 AnimalMark(int a);
+// Free hunting's spawn point k, around the start.
+glm::vec3 FreeSpawnPoint(int k);
+inline constexpr glm::vec3 kFreeModePosition{0, 1.6f, -20};
+// Where the cut-scene shows the level's animal, behind the start.
+inline constexpr glm::vec3 kStage{0, 0, -45};
+
+// The scenery of one environment (trees, rocks, water) under parent, drawn only:
+// no colliders, so no shot or step meets it. Nothing stands within kClearRadius
+// of the start, in a lane of fire from it to an animal's mark, on a free-hunting
+// spawn point or on the cut-scene's stage.
+void BuildScenery(GameObject* parent, bool snow);
+inline constexpr float kClearRadius = 15.0f;
+// Whether scenery of this radius may stand at a ground point (y ignored).
+bool ClearForScenery(const glm::vec3& at, float radius);
 // The player rig with its rifle, the miss bullet and the slow-motion bullet.
 PlayerRig BuildPlayer();
 // The level flow's music and sound effects, under a "Sounds" object it returns.

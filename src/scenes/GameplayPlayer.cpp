@@ -12,9 +12,14 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraFollow.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/PoseFollow.h"
 #include "platform/render/Renderer.h"
 #include "scenes/AnimalBodies.h"
+#include "scenes/CameraDepth.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 #include "state/Layers.h"
 
@@ -34,6 +39,9 @@ GameObject* Sound(const std::string& name, GameObject* parent, const std::string
 
 namespace {
 
+// Near enough for the rifle held in front of the eye.
+constexpr float kRifleNearClip = 0.05f;
+
 // The slow-motion bullet: its clip (on real time, the game is frozen) starts
 // the flight; its parts fall away; it tests its path against the animals.
 GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
@@ -47,14 +55,29 @@ GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
     clip->AddEvent(0.05f, [](GameObject& o) {
         if (auto* f = o.GetComponent<for_active_>()) f->go();
     });
+    // Its camera rides behind and above it, near enough to see the bullet turn.
     parts->cam_to_off = Node("bullet_cam", b);
-    parts->cam_to_off->AddComponent<Camera>();
+    parts->cam_to_off->transform.localPosition = {0, 0.06f, -0.35f};
+    auto* view = parts->cam_to_off->AddComponent<Camera>();
+    view->depth = CameraDepth::kBullet;
+    view->nearClipPlane = 0.05f;
+    // Drawn larger than life: it is what the slow-motion shot is about. The
+    // parts lie along the flight (+Z); their shapes stand along Y, so turn them.
+    const glm::quat alongFlight = Transform::Euler({90, 0, 0});
     parts->top_bullet = Node("top_bullet", b);
-    Node("tip", parts->top_bullet.Get())->AddComponent<Renderer>()->material = "brass";
+    parts->top_bullet->transform.localPosition = {0, 0, 0.04f};
+    GameObject* tip = Node("tip", parts->top_bullet.Get());
+    tip->transform.localPosition = {0, 0, 0.03f};
+    tip->transform.localRotation = alongFlight;
+    Looks::Dress(tip, MeshShape::Cone, {0.026f, 0.06f, 0.026f}, "brass");
     parts->midle = Node("midle", b);
-    parts->midle->AddComponent<Renderer>()->material = "brass";
+    parts->midle->transform.localPosition = {0, 0, 0.02f};
+    parts->midle->transform.localRotation = alongFlight;
+    Looks::Dress(parts->midle.Get(), MeshShape::Cylinder, {0.028f, 0.04f, 0.028f}, "brass");
     parts->centr = Node("centr", b);
-    parts->centr->AddComponent<Renderer>()->material = "brass";
+    parts->centr->transform.localPosition = {0, 0, -0.04f};
+    parts->centr->transform.localRotation = alongFlight;
+    Looks::Dress(parts->centr.Get(), MeshShape::Cylinder, {0.03f, 0.08f, 0.03f}, "brass");
     parts->particle_bullet = Node("particle_bullet", b);
     parts->fly_sound = Sound("fly_sound", b, "bullet_fly", true, false);
     parts->hit_particles = Node("hit_particles", b, false);
@@ -62,6 +85,31 @@ GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
     parts->gun = gunModel;
     parts->new_cam = newCam;
     return b;
+}
+
+// The rifle in view: held at the lower right of the gun camera's view and
+// turning with the head, while it stays under the rig that the finisher hides.
+// Its body and its first child, the scope, wear the gun's material (set by the
+// HUD controller from the shop's choice); the barrel is plain steel.
+void BuildRifle(PlayerRig& r, GameObject* head) {
+    r.myGun = Node("my_gun", r.visible);
+    auto* hold = r.myGun->AddComponent<PoseFollow>();
+    hold->target = head;
+    hold->offset = {0.2f, -0.2f, 0.42f};
+    r.myGun->AddComponent<Mesh>()->size = {0.07f, 0.1f, 0.55f};
+    r.myGun->AddComponent<Renderer>();
+    const glm::quat alongAim = Transform::Euler({90, 0, 0});  // shapes stand along Y
+    GameObject* scope = Node("gun_scope", r.myGun);
+    scope->transform.localPosition = {0, 0.085f, 0.05f};
+    scope->transform.localRotation = alongAim;
+    auto* scopeMesh = scope->AddComponent<Mesh>();
+    scopeMesh->shape = MeshShape::Cylinder;
+    scopeMesh->size = {0.045f, 0.26f, 0.045f};
+    scope->AddComponent<Renderer>();
+    GameObject* barrel = Node("barrel", r.myGun);
+    barrel->transform.localPosition = {0, 0.02f, 0.5f};
+    barrel->transform.localRotation = alongAim;
+    Looks::Dress(barrel, MeshShape::Cylinder, {0.022f, 0.5f, 0.022f}, "gun_metal");
 }
 
 }  // namespace
@@ -85,6 +133,16 @@ PlayerRig BuildPlayer() {
     motor->head = head;
     r.gunCam = Node("gun_cam", head);
     auto* camera = r.gunCam->AddComponent<Camera>();
+    camera->depth = CameraDepth::kGun;
+    camera->nearClipPlane = kRifleNearClip;
+    // Night vision hides gun_cam: this view of the same eye, zoomed with it, takes
+    // over with the green filter.
+    GameObject* night = Node("night_cam", head);
+    auto* nightView = night->AddComponent<Camera>();
+    nightView->depth = CameraDepth::kNight;
+    nightView->filter = Camera::Filter::NightVision;
+    nightView->nearClipPlane = kRifleNearClip;
+    night->AddComponent<CameraFollow>()->source = camera;
     GameObject* newCam = Node("new_cam", head);
     r.aim = Node("AutoFire", head);
     r.autoFire = r.aim->AddComponent<AutoFire>();
@@ -92,9 +150,7 @@ PlayerRig BuildPlayer() {
     r.autoFire->player = r.main;
 
     r.visible = Node("player", r.main);
-    r.myGun = Node("my_gun", r.visible);
-    r.myGun->AddComponent<Renderer>();
-    Node("gun_scope", r.myGun)->AddComponent<Renderer>();
+    BuildRifle(r, head);
 
     GameObject* guns = Node("guns", r.aim);
     r.autoFire->guns = guns;
@@ -119,6 +175,9 @@ PlayerRig BuildPlayer() {
     missFlight->Speed = 400.0f;
     missFlight->LifeTime = 2.0f;
     missFlight->HitLayers = Physics::AllLayers & ~Layers::kAnimalMask;
+    GameObject* tracer = Node("tracer", miss);
+    tracer->transform.localRotation = Transform::Euler({90, 0, 0});  // along the flight
+    Looks::Dress(tracer, MeshShape::Capsule, {0.03f, 0.25f, 0.03f}, "brass");
     r.gun->miss_bullet = miss;
     r.gun->Bullets = BulletTemplate(r.myGun, newCam);
     handler->Guns.emplace_back(r.gun);

@@ -10,15 +10,43 @@
 #include "platform/kits/AS_Manager.h"
 #include "platform/kits/ScoreBoard.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Renderer.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelContent.h"
+#include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
+#include "state/Selection.h"
 
 using namespace SceneKit;
 using namespace GameplayParts;
 
+namespace {
+
+// The safari jeep the player rides in, standing in its seat at the jeep's
+// origin at eye height: open-topped, so the view over the bonnet stays clear.
+void BuildJeep(GameObject* jeep) {
+    Looks::Shape("body", jeep, MeshShape::Box, {1.9f, 0.5f, 4.0f}, "jeep_body", {0, 0.75f, 0.3f});
+    Looks::Shape("windscreen", jeep, MeshShape::Box, {1.7f, 0.5f, 0.04f}, "glass",
+                 {0, 1.25f, 1.3f});
+    Looks::Shape("spare_wheel", jeep, MeshShape::Cylinder, {0.75f, 0.25f, 0.75f}, "tyre",
+                 {0, 1.0f, -1.85f})
+        ->transform()
+        .localRotation = Transform::Euler({90, 0, 0});
+    int n = 0;
+    for (float z : {-1.1f, 1.6f})
+        for (float x : {-1.0f, 1.0f}) {
+            Renderer* wheel =
+                Looks::Shape("wheel_" + std::to_string(++n), jeep, MeshShape::Cylinder,
+                             {0.8f, 0.3f, 0.8f}, "tyre", {x, 0.4f, z});
+            wheel->transform().localRotation = Transform::Euler({0, 0, 90});  // axle along x
+        }
+}
+
+}  // namespace
+
 void BuildGameplayScene() {
     const LevelContent content = LevelContent::Load(AssetPath("levels.json"));
+    Looks::DefineMaterials();
 
     auto* lm = Node("LevelManager")->AddComponent<LevelManager>();
 
@@ -27,12 +55,13 @@ void BuildGameplayScene() {
     PlayerRig rig = BuildPlayer();
     GameObject* playerMain = rig.main;
     GameObject* jeep = Node("jeep", nullptr, false);
+    BuildJeep(jeep);
     GameObject* sounds = BuildLevelSounds(*lm);
     AnimalTemplates animals(content, playerMain);
     BuildLevels(*lm, content, Node("Levels"), animals);
     BuildFreeHunting(*lm, content, animals);
     lm->free_mode_position = Node("free_mode_position");
-    lm->free_mode_position->transform.localPosition = {0, 1.6f, -20};
+    lm->free_mode_position->transform.localPosition = kFreeModePosition;
     lm->PlayerMain = playerMain;
     lm->bullets_remaining = content.freeBullets;
     lm->delay_ = content.delay;
@@ -61,9 +90,17 @@ void BuildGameplayScene() {
 namespace GameplayParts {
 
 void BuildGround() {
+    const bool snow = Selection::IsSnow();
+    if (snow)
+        Looks::SetSnowLook();
+    else
+        Looks::SetJungleLook();
+    // Drawn as the box it is: its top, at y 0, is where the player walks.
     GameObject* ground = Node("Ground");
     ground->transform.localPosition = {0, -0.5f, 0};
-    ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
+    const glm::vec3 size{4000, 1, 4000};
+    ground->AddComponent<BoxCollider>()->size = size;
+    Looks::Dress(ground, MeshShape::Box, size, snow ? "snow_ground" : "jungle_ground");
     Node("AS_Environment")->AddComponent<AS_Environment>()->WindSpeed = {0.5f, 0, 0};
     Node("AS_Manager")->AddComponent<AS_Manager>();
     Node("ScoreBoard")->AddComponent<ScoreBoard>();

@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/LoadingOverlay.h"
+#include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
@@ -35,6 +36,22 @@ constexpr std::array<Gun, 6> kGuns{{
 
 std::string GunMaterial(size_t k) {
     return "gun_" + std::to_string(k);
+}
+
+// A rifle in profile to the camera, muzzle to the right. Its body and its first
+// child, the barrel, wear the gun's material (the carousel and the look preview
+// switch both); the scope is plain steel.
+void DressGun(GameObject* gun, const std::string& material) {
+    Looks::Dress(gun, MeshShape::Box, {1.2f, 0.16f, 0.1f}, material);
+    const glm::quat alongX = Transform::Euler({0, 0, 90});  // the shapes stand along Y
+    Renderer* barrel = Looks::Shape("barrel", gun, MeshShape::Cylinder, {0.05f, 0.7f, 0.05f},
+                                    material, {0.95f, 0.03f, 0});
+    barrel->transform().localRotation = alongX;
+    Renderer* scope = Looks::Shape("scope", gun, MeshShape::Cylinder, {0.08f, 0.45f, 0.08f},
+                                   "gun_metal", {0.1f, 0.15f, 0});
+    scope->transform().localRotation = alongX;
+    Looks::Shape("grip", gun, MeshShape::Box, {0.1f, 0.22f, 0.08f}, material, {-0.15f, -0.15f, 0})
+        ->follow = gun->GetComponent<Renderer>();
 }
 
 template <class C>
@@ -66,10 +83,7 @@ gun_new_selection* BuildCarousel(GameObject* canvas) {
     shop->price_parent = badge;
     for (size_t k = 0; k < kGuns.size(); ++k) {
         const bool on = static_cast<int>(k) == shown;
-        GameObject* model = Node(GunMaterial(k), models, on);
-        auto* body = model->AddComponent<Renderer>();
-        body->material = GunMaterial(k);
-        Node("barrel", model)->AddComponent<Renderer>()->material = GunMaterial(k);
+        DressGun(Node(GunMaterial(k), models, on), GunMaterial(k));
         Label("specification_text",
               Panel("specification_" + std::to_string(k), specs, {860, 140, 380, 120}, on),
               kGuns[k].specification, {870, 150, 360, 100});
@@ -113,8 +127,7 @@ gun_new_selection* BuildCarousel(GameObject* canvas) {
 void BuildPreview(GameObject* canvas) {
     GameObject* gun = Node("gun");
     gun->transform.localPosition = {2.5f, 0.2f, 1};
-    gun->AddComponent<Renderer>()->material = GunMaterial(0);
-    Node("barrel", gun)->AddComponent<Renderer>()->material = GunMaterial(0);
+    DressGun(gun, GunMaterial(0));
 
     GameObject* strip = Panel("GunSelection", canvas, {900, 420, 360, 150}, true);
     auto* preview = strip->AddComponent<GunSelection>();
@@ -140,6 +153,9 @@ void BuildPreview(GameObject* canvas) {
 }  // namespace
 
 void BuildGunSelectionScene() {
+    Looks::DefineMaterials();
+    Looks::SetShowroomLook();
+    Looks::Shape("floor", nullptr, MeshShape::Plane, {30, 1, 30}, "ground");
     GameObject* view = Node("Main Camera");
     view->transform.localPosition = {0, 1, -4};
     view->AddComponent<Camera>();

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
+#include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 
 using namespace SceneKit;
@@ -36,13 +37,35 @@ std::function<void()> Call(PlayerSelection* showroom, void (PlayerSelection::*ha
     };
 }
 
+// A vehicle on show, its length along +z, its wheels on the ground: the body
+// in the vehicle's own colour on its object, the cabin in the same colour.
+void DressVehicle(GameObject* vehicle, const std::string& material) {
+    Renderer* body =
+        Looks::Dress(vehicle, MeshShape::Box, {2.0f, 0.8f, 4.2f}, material, {0, 0.9f, 0});
+    Looks::Shape("cabin", vehicle, MeshShape::Box, {1.8f, 0.75f, 2.0f}, material, {0, 1.67f, -0.5f})
+        ->follow = body;
+    Looks::Shape("windscreen", vehicle, MeshShape::Box, {1.7f, 0.6f, 0.04f}, "glass",
+                 {0, 1.67f, 0.52f});
+    int n = 0;
+    for (float z : {-1.35f, 1.35f})
+        for (float x : {-1.05f, 1.05f}) {
+            Renderer* wheel =
+                Looks::Shape("wheel_" + std::to_string(++n), vehicle, MeshShape::Cylinder,
+                             {0.8f, 0.35f, 0.8f}, "tyre", {x, 0.4f, z});
+            wheel->transform().localRotation = Transform::Euler({0, 0, 90});  // axle along x
+        }
+}
+
 }  // namespace
 
 void BuildVehicleScene() {
+    Looks::DefineMaterials();
+    Looks::SetShowroomLook();
     GameObject* ground = Node("Ground");
     ground->transform.localPosition = {0, -0.5f, 0};
-    ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
-    ground->AddComponent<Renderer>()->material = "ground";
+    const glm::vec3 size{200, 1, 200};
+    ground->AddComponent<BoxCollider>()->size = size;
+    Looks::Dress(ground, MeshShape::Box, size, "ground");
 
     // The camera glides behind the vehicle on show; the vehicles face away from it.
     GameObject* view = Node("Main Camera");
@@ -58,7 +81,7 @@ void BuildVehicleScene() {
     for (size_t k = 0; k < kVehicles.size(); ++k) {
         GameObject* vehicle = Node(kVehicles[k].name, vehicles);
         vehicle->transform.localPosition = {kSpacing * static_cast<float>(k), 0, 0};
-        vehicle->AddComponent<Renderer>()->material = kVehicles[k].name;
+        DressVehicle(vehicle, kVehicles[k].name);
         showroom->Players.push_back(vehicle);
         showroom->prices.push_back(kVehicles[k].price);
         GameObject* panel =
