@@ -52,7 +52,7 @@ void PlaceCoins(GameObject* scenery) {
         pickup->paricles_ = Node("paricles_", coin, false);
         // A standing disc facing the player; the trigger sphere does not turn with it.
         coin->transform.localRotation = Transform::Euler({90, 0, 0});
-        Looks::Dress(coin, MeshShape::Cylinder, {0.6f, 0.08f, 0.6f}, "gold");
+        Looks::Dress(coin, MeshShape::Cylinder, {0.4f, 0.05f, 0.4f}, "gold");
     }
 }
 

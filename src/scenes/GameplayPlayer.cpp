@@ -95,21 +95,21 @@ void BuildRifle(PlayerRig& r, GameObject* head) {
     r.myGun = Node("my_gun", r.visible);
     auto* hold = r.myGun->AddComponent<PoseFollow>();
     hold->target = head;
-    hold->offset = {0.2f, -0.2f, 0.42f};
-    r.myGun->AddComponent<Mesh>()->size = {0.07f, 0.1f, 0.55f};
+    hold->offset = {0.17f, -0.16f, 0.5f};
+    r.myGun->AddComponent<Mesh>()->size = {0.045f, 0.065f, 0.45f};
     r.myGun->AddComponent<Renderer>();
     const glm::quat alongAim = Transform::Euler({90, 0, 0});  // shapes stand along Y
     GameObject* scope = Node("gun_scope", r.myGun);
-    scope->transform.localPosition = {0, 0.085f, 0.05f};
+    scope->transform.localPosition = {0, 0.058f, 0.04f};
     scope->transform.localRotation = alongAim;
     auto* scopeMesh = scope->AddComponent<Mesh>();
     scopeMesh->shape = MeshShape::Cylinder;
-    scopeMesh->size = {0.045f, 0.26f, 0.045f};
+    scopeMesh->size = {0.03f, 0.2f, 0.03f};
     scope->AddComponent<Renderer>();
     GameObject* barrel = Node("barrel", r.myGun);
-    barrel->transform.localPosition = {0, 0.02f, 0.5f};
+    barrel->transform.localPosition = {0, 0.012f, 0.42f};
     barrel->transform.localRotation = alongAim;
-    Looks::Dress(barrel, MeshShape::Cylinder, {0.022f, 0.5f, 0.022f}, "gun_metal");
+    Looks::Dress(barrel, MeshShape::Cylinder, {0.014f, 0.42f, 0.014f}, "gun_metal");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void DefineMaterials() {
     // Grounds: the showrooms' plain floor, jungle grass, packed snow.
     Materials::Define("ground", Matt(0.36f, 0.40f, 0.33f));
     Materials::Define("jungle_ground", Matt(0.23f, 0.40f, 0.15f));
-    Materials::Define("snow_ground", Matt(0.90f, 0.93f, 0.97f, 0.15f));
+    Materials::Define("snow_ground", Matt(0.80f, 0.85f, 0.92f, 0.15f));
 
     // Scenery.
     Materials::Define("bark", Matt(0.36f, 0.25f, 0.15f));
