@@ -1,12 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/audio/AudioLog.h"
 #include "platform/core/Component.h"
 
-// A sound emitter. There is no sound device: plays go to the AudioLog, and a
-// clip counts as playing for clipLength seconds of real time (or until Stop when
-// it loops). A disabled source, or one on an inactive object, plays nothing.
+// A sound emitter. Plays go to the AudioLog, and a clip counts as playing for
+// clipLength seconds of real time (or until Stop when it loops). A disabled
+// source, or one on an inactive object, plays nothing. With a sound card the
+// AudioOutput hears the same plays, and ends them when the source goes.
 class AudioSource : public Component {
   public:
     std::string clip;
@@ -22,7 +24,10 @@ class AudioSource : public Component {
     void Pause();
     void UnPause();
     bool isPlaying() const;  // false while paused
+    // The source to the AudioOutput; a copy gets its own.
+    std::uint64_t id() const { return output_.id; }
 
+    ~AudioSource() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -30,6 +35,26 @@ class AudioSource : public Component {
   private:
     bool CanPlay() const;
     void Record(AudioLog::Entry::Kind kind, std::string what, float scale);
+    float OutputVolume() const;
+    void SendPlay(const std::string& what, bool oneShot, float scale);
+    void SendStop();
+    void SendPaused(bool paused);
+
+    // What the output was told: it has sound of this source until a stop.
+    struct OutputLink {
+        std::uint64_t id = Next();
+        bool heard = false;
+        bool paused = false;
+        float volume = 1.0f;  // as last sent
+
+        OutputLink() = default;
+        OutputLink(const OutputLink&) {}
+        OutputLink& operator=(const OutputLink&) { return *this; }
+        static std::uint64_t Next() {
+            static std::uint64_t last = 0;
+            return ++last;
+        }
+    } output_;
 
     // Playback is not a setting: a copy made by Instantiate starts silent.
     struct Playback {
