@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -24,6 +27,31 @@ int MixVolume(float v) {
     if (!(v > 0)) return 0;
     return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
 }
+
+// ALSA prints a page of its own errors when there is no card; the game says
+// it in one line instead, so they go nowhere while the device is tried.
+class QuietStderr {
+  public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) {
+            std::fflush(stderr);
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_;
+};
 
 // One generated clip in the device's own format; the chunk points into bytes.
 struct Chunk {
@@ -239,7 +267,12 @@ bool SoundDevice::Open(std::string& notice, std::string& error) {
     Impl& d = *impl_;
     if (d.open) return true;
     std::string reason;
-    if (!d.TryOpen(nullptr, reason)) {
+    bool opened;
+    {
+        QuietStderr quiet;
+        opened = d.TryOpen(nullptr, reason);
+    }
+    if (!opened) {
         std::string second;
         if (!d.TryOpen("dummy", second)) {
             error =
