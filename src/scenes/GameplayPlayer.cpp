@@ -57,7 +57,7 @@ GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
     });
     // Its camera rides behind and above it, near enough to see the bullet turn.
     parts->cam_to_off = Node("bullet_cam", b);
-    parts->cam_to_off->transform.localPosition = {0, 0.06f, -0.35f};
+    parts->cam_to_off->transform.localPosition = {-0.09f, 0.05f, -0.3f};
     auto* view = parts->cam_to_off->AddComponent<Camera>();
     view->depth = CameraDepth::kBullet;
     view->nearClipPlane = 0.05f;

@@ -26,8 +26,7 @@ namespace {
 // origin at eye height: open-topped, so the view over the bonnet stays clear.
 void BuildJeep(GameObject* jeep) {
     Looks::Shape("body", jeep, MeshShape::Box, {1.9f, 0.5f, 4.0f}, "jeep_body", {0, 0.75f, 0.3f});
-    Looks::Shape("windscreen", jeep, MeshShape::Box, {1.7f, 0.5f, 0.04f}, "glass",
-                 {0, 1.25f, 1.3f});
+    Looks::Shape("windscreen", jeep, MeshShape::Box, {1.7f, 0.4f, 0.04f}, "glass", {0, 1.2f, 1.3f});
     Looks::Shape("spare_wheel", jeep, MeshShape::Cylinder, {0.75f, 0.25f, 0.75f}, "tyre",
                  {0, 1.0f, -1.85f})
         ->transform()

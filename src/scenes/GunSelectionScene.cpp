@@ -42,16 +42,21 @@ std::string GunMaterial(size_t k) {
 // child, the barrel, wear the gun's material (the carousel and the look preview
 // switch both); the scope is plain steel.
 void DressGun(GameObject* gun, const std::string& material) {
-    Looks::Dress(gun, MeshShape::Box, {1.2f, 0.16f, 0.1f}, material);
+    // The body is the receiver and fore-end; turned a little towards the camera.
+    Renderer* body =
+        Looks::Dress(gun, MeshShape::Box, {0.9f, 0.13f, 0.09f}, material, {0.15f, 0, 0});
+    gun->transform.localRotation = Transform::Euler({0, -25, 4});
     const glm::quat alongX = Transform::Euler({0, 0, 90});  // the shapes stand along Y
-    Renderer* barrel = Looks::Shape("barrel", gun, MeshShape::Cylinder, {0.05f, 0.7f, 0.05f},
+    Renderer* barrel = Looks::Shape("barrel", gun, MeshShape::Cylinder, {0.04f, 0.7f, 0.04f},
                                     material, {0.95f, 0.03f, 0});
     barrel->transform().localRotation = alongX;
-    Renderer* scope = Looks::Shape("scope", gun, MeshShape::Cylinder, {0.08f, 0.45f, 0.08f},
-                                   "gun_metal", {0.1f, 0.15f, 0});
+    Renderer* scope = Looks::Shape("scope", gun, MeshShape::Cylinder, {0.07f, 0.45f, 0.07f},
+                                   "gun_metal", {0.1f, 0.14f, 0});
     scope->transform().localRotation = alongX;
-    Looks::Shape("grip", gun, MeshShape::Box, {0.1f, 0.22f, 0.08f}, material, {-0.15f, -0.15f, 0})
-        ->follow = gun->GetComponent<Renderer>();
+    Looks::Shape("stock", gun, MeshShape::Box, {0.5f, 0.2f, 0.08f}, material, {-0.5f, -0.04f, 0})
+        ->follow = body;
+    Looks::Shape("grip", gun, MeshShape::Box, {0.08f, 0.2f, 0.07f}, material, {-0.18f, -0.14f, 0})
+        ->follow = body;
 }
 
 template <class C>
@@ -157,7 +162,7 @@ void BuildGunSelectionScene() {
     Looks::SetShowroomLook();
     Looks::Shape("floor", nullptr, MeshShape::Plane, {30, 1, 30}, "ground");
     GameObject* view = Node("Main Camera");
-    view->transform.localPosition = {0, 1, -4};
+    view->transform.localPosition = {0.3f, 1.05f, -2.6f};  // close on the gun on show
     view->AddComponent<Camera>();
     view->AddComponent<AudioListener>();
 
