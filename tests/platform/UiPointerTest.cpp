@@ -14,6 +14,7 @@
 #include "platform/ui/DeviceInput.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiPointer.h"
 #include "state/ModeSelection.h"
@@ -200,6 +201,22 @@ TEST_F(UiPointerTest, TheLevelRowScrollsByDragAndClicksByTap) {
     Frame({Up(at)});
     EXPECT_TRUE(Shown("Canvas/select_btn"));
     EXPECT_EQ(list->level_current, 1);
+}
+
+// A scroll bar's handle is centred on the pointer as far as its track allows.
+TEST_F(UiPointerTest, AScrollbarHandleFollowsThePointer) {
+    auto* bar = GameObject::Create("bar")->AddComponent<Scrollbar>();
+    bar->rect = {100, 100, 200, 20};
+    bar->size = 0.5f;  // a handle of 100: its middle runs from 150 to 250
+    const struct {
+        float x, value;
+    } cases[] = {{150, 0}, {200, 0.5f}, {250, 1}, {110, 0}, {299, 1}};
+    Frame({Down({200, 110})});
+    for (const auto& c : cases) {
+        Frame({To({c.x, 110})});
+        EXPECT_FLOAT_EQ(bar->value(), c.value) << c.x;
+    }
+    Frame({Up({299, 110})});
 }
 
 // A widget destroyed under a held press is let go of, not touched.

@@ -122,6 +122,19 @@ void SetSliderFrom(Slider& slider, glm::vec2 p) {
     slider.SetNormalizedValue(vertical ? (r.y + r.h - p.y) / span : (p.x - r.x) / span);
 }
 
+// The handle's middle goes where the pointer is, as far as the track allows.
+void SetScrollbarFrom(Scrollbar& bar, glm::vec2 p) {
+    if (!bar.interactable) return;
+    const auto& r = bar.rect;
+    const bool vertical = r.h > r.w;
+    const float span = vertical ? r.h : r.w;
+    const float size = std::isfinite(bar.size) ? std::clamp(bar.size, 0.0f, 1.0f) : 1.0f;
+    const float free = span * (1.0f - size);
+    if (free <= 0.0f) return;
+    const float at = vertical ? p.y - r.y : p.x - r.x;
+    bar.SetValue((at - span * size * 0.5f) / free);
+}
+
 struct State {
     glm::vec2 position{-1.0f};
     Ref<Widget> held;
@@ -156,6 +169,7 @@ bool UiPointer::Press(glm::vec2 p) {
         state.scroll = EnclosingScrollView(*target);
     if (state.scroll) state.scrollAtPress = state.scroll->horizontalNormalizedPosition();
     if (auto* slider = dynamic_cast<Slider*>(target)) SetSliderFrom(*slider, p);
+    if (auto* bar = dynamic_cast<Scrollbar*>(target)) SetScrollbarFrom(*bar, p);
     return true;
 }
 
@@ -165,6 +179,10 @@ void UiPointer::Move(glm::vec2 p) {
     if (!held) return;
     if (auto* slider = dynamic_cast<Slider*>(held)) {
         SetSliderFrom(*slider, p);
+        return;
+    }
+    if (auto* bar = dynamic_cast<Scrollbar*>(held)) {
+        SetScrollbarFrom(*bar, p);
         return;
     }
     ScrollView* view = state.scroll.Get();

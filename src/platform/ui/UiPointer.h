@@ -8,7 +8,8 @@ class Widget;
 // A press lands on the top-most shown widget that takes the pointer (a button,
 // a slider, a scroll view, or an image or text that covers what is under it
 // as a panel's background does); a release over the same button clicks it; a
-// drag moves a slider's value or a scroll view's position. Runs game code, so
+// drag moves a slider's value, a scroll bar's handle or a scroll view's
+// position. Runs game code, so
 // it is called inside a frame (the input hook). Main thread only.
 //
 // Order is the hierarchy's: parents before children, earlier siblings first,
