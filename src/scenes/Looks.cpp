@@ -125,7 +125,7 @@ void SetShowroomLook() {
     RenderSettings::sunColor = {1.0f, 0.97f, 0.9f};
     RenderSettings::ambient = {0.40f, 0.42f, 0.45f};
     RenderSettings::fogColor = {0.78f, 0.86f, 0.94f};
-    RenderSettings::fogDensity = 0.002f;
+    RenderSettings::fogDensity = 0.008f;  // enough to melt the floor's far edge into the sky
 }
 
 Renderer* Dress(GameObject* object, MeshShape shape, const glm::vec3& size,
