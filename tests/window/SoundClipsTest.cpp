@@ -138,6 +138,8 @@ TEST(ClipSynthTest, SpeciesRoarApartAndTheSameEveryTime) {
     EXPECT_EQ(lion, ClipSynth::Make("lion_roar", kRate).samples);
     EXPECT_EQ(lion, ClipSynth::Make("lion_14_roar", kRate).samples);  // the 14th lion
     EXPECT_NE(lion, ClipSynth::Make("raptor_roar", kRate).samples);
+    EXPECT_EQ(ClipSynth::SameAs("t-rex_2_roar"), "t-rex_roar");
+    EXPECT_EQ(ClipSynth::SameAs("level_music"), "level_music");
     EXPECT_FALSE(ClipSynth::Knows("_roar"));
     EXPECT_FALSE(ClipSynth::Knows("roar"));
 }

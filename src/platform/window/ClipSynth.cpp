@@ -347,16 +347,23 @@ ClipSynth::Clip ClipSynth::Make(std::string_view name, int rate) {
             return clip;
         }
     if (IsRoar(name)) {
-        // "lion_14_roar" is a lion's: the number only tells the animals apart.
-        std::string_view species = name.substr(0, name.size() - kRoar.size());
-        const auto end = species.find_last_not_of("0123456789_");
-        if (end != std::string_view::npos) species = species.substr(0, end + 1);
-        clip.samples = Roar(rate, species);
+        const std::string species = SameAs(name);
+        clip.samples =
+            Roar(rate, std::string_view(species).substr(0, species.size() - kRoar.size()));
         return clip;
     }
     clip.samples = Blip(rate);
     clip.generic = true;
     return clip;
+}
+
+// "lion_14_roar" is a lion's: the number only tells the animals apart.
+std::string ClipSynth::SameAs(std::string_view name) {
+    if (!IsRoar(name)) return std::string(name);
+    std::string_view species = name.substr(0, name.size() - kRoar.size());
+    const auto end = species.find_last_not_of("0123456789_");
+    if (end != std::string_view::npos) species = species.substr(0, end + 1);
+    return std::string(species) + std::string(kRoar);
 }
 
 bool ClipSynth::Knows(std::string_view name) {

@@ -20,4 +20,7 @@ class ClipSynth {
     // "<species>_roar".
     static bool Knows(std::string_view name);
     static std::vector<std::string> Names();
+    // The name whose sound this one has ("lion_14_roar": "lion_roar"), so that
+    // a hundred lions share one clip.
+    static std::string SameAs(std::string_view name);
 };

@@ -53,6 +53,13 @@ class QuietStderr {
     int saved_;
 };
 
+// A clip name from the scene data, fit for one line of the terminal.
+std::string Printable(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return name;
+}
+
 // One generated clip in the device's own format; the chunk points into bytes.
 struct Chunk {
     std::vector<Uint8> bytes;
@@ -113,21 +120,24 @@ struct SoundDevice::Impl : AudioOutput {
 
     // Made the first time it is asked for; a name we have no sound for gets
     // the blip, said once.
-    Mix_Chunk* ChunkFor(const std::string& name) {
-        if (auto it = chunks.find(name); it != chunks.end()) return it->second->chunk;
-        if (name != kBlip && !ClipSynth::Knows(name)) {
-            WarnOnce("clip:" + name,
-                     "hunt: no sound made for clip '" + name + "'; it plays a blip");
+    Mix_Chunk* ChunkFor(const std::string& asked) {
+        if (auto it = chunks.find(asked); it != chunks.end()) return it->second->chunk;
+        if (asked != kBlip && !ClipSynth::Knows(asked)) {
+            WarnOnce("clip:" + asked,
+                     "hunt: no sound made for clip '" + Printable(asked) + "'; it plays a blip");
             return ChunkFor(kBlip);
         }
+        const std::string name = ClipSynth::SameAs(asked);
+        if (auto it = chunks.find(name); it != chunks.end()) return it->second->chunk;
         auto made = std::make_unique<Chunk>();
         Convert(ClipSynth::Make(name, rate).samples, made->bytes);
         if (!made->bytes.empty())
             made->chunk =
                 Mix_QuickLoad_RAW(made->bytes.data(), static_cast<Uint32>(made->bytes.size()));
         if (!made->chunk)
-            WarnOnce("load:" + name, "hunt: cannot load the sound of clip '" + name + "': " +
-                                         (made->bytes.empty() ? "no conversion" : Mix_GetError()));
+            WarnOnce("load:" + name,
+                     "hunt: cannot load the sound of clip '" + Printable(name) +
+                         "': " + (made->bytes.empty() ? "no conversion" : Mix_GetError()));
         Mix_Chunk* chunk = made->chunk;
         chunks.emplace(name, std::move(made));
         return chunk;
