@@ -227,7 +227,7 @@ std::vector<float> Failed(int rate) {
         s.Tone(0.3 * k, 0.32, f, f, 0.5f, 0.01, 0.5, Wave::Hollow);
     }
     s.Tone(0.9, 0.8, Note(-5), Note(-7), 0.5f, 0.01, 0.5, Wave::Hollow);
-    return s.Take(0.8f);
+    return s.Take(0.6f);  // held tones: as loud to the ear as the brighter arpeggio
 }
 
 // Two steps a second, the first just after the start and both over before the
