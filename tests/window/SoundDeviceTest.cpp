@@ -44,6 +44,7 @@ class SoundDeviceTest : public SceneFixture {
     }
     void TearDown() override {
         device.Close();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // whatever a test set, for the next
         SceneFixture::TearDown();
     }
 
