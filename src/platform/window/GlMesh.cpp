@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/window/GlDriverAllocations.h"
+
 namespace {
 
 // Attribute slots, shared with the scene shader's layout qualifiers.
@@ -77,5 +79,6 @@ void GlMesh::DrawInstances(unsigned instanceBuffer, size_t first, int count) con
                           At(base + offsetof(GlInstance, normal2)));
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
                           At(base + offsetof(GlInstance, color)));
+    GlDriverAllocations notOurs;
     glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }

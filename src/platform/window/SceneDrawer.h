@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 // Draws the active scene in 3D: every enabled Renderer with a Mesh on an active
 // object, through the active camera (see Camera), lit by RenderSettings' sun,
@@ -29,6 +30,10 @@ class SceneDrawer {
     std::unique_ptr<Impl> impl_;
 };
 
-// Writes the bound framebuffer's width x height pixels as a PNG; false and why
-// on failure.
+// The window's picture (the default framebuffer's back buffer) of width x
+// height pixels as RGB rows from the top; false and why on failure.
+bool ReadFramebufferRgb(int width, int height, std::vector<unsigned char>& pixels,
+                        std::string& error);
+// Writes the window's picture of width x height pixels as a PNG; false and why
+// on failure (the folder is not made).
 bool SaveFramebufferPng(const std::string& path, int width, int height, std::string& error);
