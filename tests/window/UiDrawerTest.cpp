@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "gameplay/Gameplay_Manager.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Application.h"
@@ -133,6 +136,36 @@ TEST_F(UiDrawerTest, TheMainMenuTitleIsTextOnThePanel) {
     }
 }
 
+// A font that cannot be used is said once, and text is still drawn, with
+// ImGui's own font.
+TEST_F(UiDrawerTest, WithoutItsFontTheMenuStillHasText) {
+    const std::filesystem::path notAFont = dataDir / "not_a_font.ttf";
+    std::ofstream(notAFont) << "plain words, no glyphs";
+    struct Case {
+        std::string file, warning;
+    } cases[] = {
+        {"/no/such/font.ttf",
+         "ui: the font /no/such/font.ttf cannot be read; drawing text with the default font"},
+        {notAFont.string(), "ui: the font " + notAFont.string() +
+                                " is not a TrueType font; drawing text with the default font"},
+    };
+    OpenWindow(1280, 720);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Restart();
+        Debug::ClearCaptured();
+        drawer = std::make_unique<UiDrawer>();
+        std::string error;
+        ASSERT_TRUE(drawer->Init(error, c.file)) << error;
+        EXPECT_EQ(Debug::Warnings(), std::vector<std::string>{c.warning});
+        SceneManager::LoadScene("MainMenu");
+        ASSERT_EQ(Run("frames 2\n"), "");
+        const Pixels frame = Draw("main_menu_default_font");
+        EXPECT_GT(frame.Count(440, 60, 840, 140, Bright), 30);  // the title
+        EXPECT_EQ(Debug::Warnings().size(), 1u);                // once, not every frame
+    }
+}
+
 // The crosshair is drawn in its image's colour: green over an animal, white
 // otherwise.
 TEST_F(UiDrawerTest, TheCrosshairTakesItsImagesColour) {
@@ -172,6 +205,8 @@ TEST_F(UiDrawerTest, EveryScreenForTheEye) {
         {"start", "Start", "frames 2\n"},
         {"start_accepted", "Start", "frames 2\nclick AcceptPrivacy\nframes 2\nwait 3\n"},
         {"menu", "MainMenu", "frames 2\n"},
+        {"menu_hover", "MainMenu", "frames 2\npointer 640 340\nstep 0.0167\n"},
+        {"menu_pressed", "MainMenu", "frames 2\ndown 0 640 340\nstep 0.0167\n"},
         {"menu_settings", "MainMenu", "frames 2\nclick open_setting_\nframes 1\n"},
         {"menu_store", "MainMenu", "frames 2\nclick open_store_\nframes 1\n"},
         {"menu_exit", "MainMenu", "frames 2\nclick open_exit_\nframes 1\n"},

@@ -24,6 +24,7 @@ struct Clip {
     float x1 = std::numeric_limits<float>::infinity(), y1 = x1;
     bool Contains(glm::vec2 p) const { return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1; }
     Clip Cut(const Widget::Rect& r) const {
+        if (!std::isfinite(r.x + r.y + r.w + r.h)) return {0, 0, 0, 0};  // lets nothing through
         return {std::max(x0, r.x), std::max(y0, r.y), std::min(x1, r.x + r.w),
                 std::min(y1, r.y + r.h)};
     }

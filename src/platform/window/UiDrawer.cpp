@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -95,6 +97,7 @@ void UiDrawer::Impl::Walk(const GameObject& o, Frame& frame) {
     if (clip) {
         ImVec2 min, max;
         frame.paint.Corners(clip->rect, min, max);
+        if (!std::isfinite(min.x + min.y + max.x + max.y)) return;  // shows nothing
         ImGui::GetBackgroundDrawList()->PushClipRect(min, max, true);
     }
     // A button's captions go over its other parts (frames, highlights, locks).
@@ -119,7 +122,7 @@ UiDrawer::~UiDrawer() {
     ImGui::DestroyContext(impl_->context);
 }
 
-bool UiDrawer::Init(std::string& error) {
+bool UiDrawer::Init(std::string& error, const std::string& fontFile) {
     if (impl_->context) return true;
     IMGUI_CHECKVERSION();
     impl_->context = ImGui::CreateContext();
@@ -127,7 +130,7 @@ bool UiDrawer::Init(std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no window layout to keep between runs
     io.LogFilename = nullptr;
-    impl_->fonts.Load(*io.Fonts, HUNT_FONT_FILE);
+    impl_->fonts.Load(*io.Fonts, fontFile.empty() ? HUNT_FONT_FILE : fontFile);
     DriverAllocations notOurs;
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "ui: the OpenGL backend of the interface did not start";
@@ -153,8 +156,12 @@ void UiDrawer::Draw(int width, int height, const Letterbox& box) {
 
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     UiPainter paint(list, box, impl_->fonts);
-    const ImVec2 layoutMin = paint.Px(0, 0);
-    const ImVec2 layoutMax = paint.Px(Letterbox::kWidth, Letterbox::kHeight);
+    // Whole pixels, as the clip is a scissor: a row the layout covers only in
+    // part belongs to the bar, or it would show neither.
+    ImVec2 layoutMin = paint.Px(0, 0);
+    ImVec2 layoutMax = paint.Px(Letterbox::kWidth, Letterbox::kHeight);
+    layoutMin = ImVec2(std::ceil(layoutMin.x), std::ceil(layoutMin.y));
+    layoutMax = ImVec2(std::floor(layoutMax.x), std::floor(layoutMax.y));
     Impl::Frame frame{paint, UiPointer::Hovered(), UiPointer::Held()};
     list.PushClipRect(layoutMin, layoutMax, true);
     for (GameObject* root : World::Get().Roots()) impl_->Walk(*root, frame);

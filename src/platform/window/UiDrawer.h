@@ -15,7 +15,9 @@ class UiDrawer {
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
 
-    bool Init(std::string& error);
+    // fontFile empty: the game's own font. A font that cannot be read falls
+    // back to ImGui's own one, with a warning; only a GL failure is an error.
+    bool Init(std::string& error, const std::string& fontFile = "");
     void Draw(int width, int height, const Letterbox& box);
 
   private:

@@ -86,7 +86,11 @@ bool UiFonts::Layout(ImFont* font, float pixels, std::string_view text, float wi
             const char* lineEnd = p < paragraphEnd
                                       ? font->CalcWordWrapPositionA(scale, p, paragraphEnd, width)
                                       : paragraphEnd;
-            if (lineEnd == p && p < paragraphEnd) ++lineEnd;  // always make progress
+            if (lineEnd == p && p < paragraphEnd) {
+                // Always make progress, by a whole character.
+                ++lineEnd;
+                while (lineEnd < paragraphEnd && (*lineEnd & 0xC0) == 0x80) ++lineEnd;
+            }
             // A line ending inside a word means the word was wider than the box.
             if (lineEnd < paragraphEnd && *lineEnd != ' ' && lineEnd[-1] != ' ') fitted = false;
             const char* trimmed = lineEnd;
