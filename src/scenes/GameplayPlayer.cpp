@@ -159,6 +159,7 @@ PlayerRig BuildPlayer() {
     r.gun->FPSmotor = motor;
     r.gun->audiosource = guns->AddComponent<AudioSource>();
     r.gun->SoundGunFire = "rifle_shot";
+    r.gun->SoundReload = "reload";
     r.gun->FireRate = 1.0f;
     r.gun->BoltTime = 0.8f;
     r.gun->KickPower = 2.0f;

@@ -322,6 +322,12 @@ TEST_F(Shots, TheShotCyclesChamberAndMagazine) {
     EXPECT_EQ(gun->Clip, 0);
     EXPECT_EQ(gun->AmmoIn, 0);
     EXPECT_EQ(gun->gunState, 3);
+    // The reload is heard once, as its cycle begins.
+    Step(3);
+    const auto& played = AudioLog::Entries();
+    EXPECT_EQ(std::count_if(played.begin(), played.end(),
+                            [](const AudioLog::Entry& e) { return e.clip == "reload"; }),
+              1);
 
     // An inactive gun ignores the trigger, but the attempt still unfreezes time.
     gun->gunState = 0;

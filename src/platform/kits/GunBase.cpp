@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 
@@ -94,7 +95,11 @@ void GunBase::BoltCycle() {
 }
 
 void GunBase::ReloadCycle() {
-    if (!CycleDue(ReloadTime)) return;
+    const bool begins = cycleState_ != gunState;
+    const bool due = CycleDue(ReloadTime);
+    if (begins && !SoundReload.empty())
+        if (AudioSource* source = audiosource.Get()) source->PlayOneShot(SoundReload);
+    if (!due) return;
     const int clipSize = std::max(0, ClipSize);
     const bool chamberEmpty = AmmoIn < 1;
     // Nothing to load from: stays pending, and costs this one test a frame.

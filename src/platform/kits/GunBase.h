@@ -29,6 +29,7 @@ class GunBase : public Component {
     glm::vec2 Offset{0.0f};
     int Spread = 0;
     std::string SoundGunFire;
+    std::string SoundReload;  // played as a reload cycle begins
     Ref<AudioSource> audiosource;
     Ref<FPSMotor> FPSmotor;
     bool Zooming = false;
