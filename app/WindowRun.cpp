@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "Runner.h"
+#include "gameplay/FPSInputController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PrintableText.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/services/Application.h"
 #include "platform/services/Screen.h"
 #include "platform/ui/DeviceInput.h"
@@ -126,6 +129,19 @@ double FrameRate() {
     if (Application::targetFrameRate > 0) return Application::targetFrameRate;
     if (QualitySettings::vSyncCount > 0) return kRefresh / QualitySettings::vSyncCount;
     return 0;
+}
+
+// Whether the window shows the player's own view. The player's controller
+// locks the cursor as the level loads, but a cut-scene (with its start button)
+// or a bullet's camera may be the view while the game runs; the pointer is
+// free for those.
+bool PlayersView() {
+    const Camera* view = Camera::Active();
+    const auto* player = GameObject::FindObjectOfType<FPSInputController>();
+    if (!view || !player) return false;
+    for (const GameObject* o = view->gameObject(); o; o = o->parent())
+        if (o == player->gameObject()) return true;
+    return false;
 }
 
 }  // namespace
@@ -263,9 +279,10 @@ int RunWindow(const Options& options, const std::optional<PlayRequest>& play,
             recorder.Step(dt);
             // The cursor is held for aiming only while the game runs: a frozen
             // game shows a panel, and the player needs the pointer for it.
-            window.Apply(QualitySettings::vSyncCount,
-                         Cursor::lockState == CursorLockMode::Locked && Time::timeScale > 0,
-                         Screen::sleepTimeout == SleepTimeout::NeverSleep);
+            window.Apply(
+                QualitySettings::vSyncCount,
+                Cursor::lockState == CursorLockMode::Locked && Time::timeScale > 0 && PlayersView(),
+                Screen::sleepTimeout == SleepTimeout::NeverSleep);
             if (const double rate = FrameRate(); rate > 0) {
                 const auto due = now + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(1.0 / rate));
