@@ -365,10 +365,17 @@ TEST(GlShapesTest, EveryTriangleOfAClosedShapeFacesOutward) {
         const char* name;
         ShapeGeometry geometry;
     };
-    const Case cases[] = {
-        {"box", GlShapes::Box()},           {"sphere", GlShapes::Sphere()},
-        {"cylinder", GlShapes::Cylinder()}, {"cone", GlShapes::Cone()},
-        {"capsule", GlShapes::Capsule(3)},  {"short capsule", GlShapes::Capsule(0.5f)}};
+    const ShapeDetail low = ShapeDetail::Low;
+    const Case cases[] = {{"box", GlShapes::Box()},
+                          {"sphere", GlShapes::Sphere()},
+                          {"low sphere", GlShapes::Sphere(low)},
+                          {"cylinder", GlShapes::Cylinder()},
+                          {"low cylinder", GlShapes::Cylinder(low)},
+                          {"cone", GlShapes::Cone()},
+                          {"low cone", GlShapes::Cone(low)},
+                          {"capsule", GlShapes::Capsule(3)},
+                          {"low capsule", GlShapes::Capsule(3, low)},
+                          {"short capsule", GlShapes::Capsule(0.5f)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto& v = c.geometry.vertices;
@@ -391,7 +398,8 @@ TEST(GlShapesTest, EveryTriangleOfAClosedShapeFacesOutward) {
 
 TEST(GlShapesTest, ACapsuleKeepsRoundEndsAtAnyHeight) {
     for (float height : {1.0f, 2.0f, 7.5f}) {
-        const ShapeGeometry g = GlShapes::Capsule(height);
+        const ShapeGeometry g =
+            GlShapes::Capsule(height, height > 5 ? ShapeDetail::Low : ShapeDetail::Full);
         const float half = height * 0.5f - 0.5f;
         float lowest = 0, highest = 0;
         for (const ShapeVertex& v : g.vertices) {

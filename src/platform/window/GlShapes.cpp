@@ -5,8 +5,13 @@
 
 namespace {
 
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 8;      // per quarter circle of a round surface
+// Steps around the Y axis, and per quarter circle of a round surface.
+struct Steps {
+    int segments, rings;
+};
+Steps StepsOf(ShapeDetail detail) {
+    return detail == ShapeDetail::Full ? Steps{24, 8} : Steps{10, 3};
+}
 constexpr float kPi = 3.14159265358979f;
 
 // A point of a profile turned about Y: radius and height, and the normal's
@@ -16,19 +21,19 @@ struct ProfilePoint {
 };
 
 // A surface of revolution of a profile that goes from the bottom up.
-void Lathe(const std::vector<ProfilePoint>& profile, ShapeGeometry& g) {
+void Lathe(const std::vector<ProfilePoint>& profile, int segments, ShapeGeometry& g) {
     const auto base = static_cast<uint32_t>(g.vertices.size());
     for (const ProfilePoint& p : profile)
-        for (int j = 0; j <= kSegments; ++j) {
-            const float a = 2.0f * kPi * static_cast<float>(j) / kSegments;
+        for (int j = 0; j <= segments; ++j) {
+            const float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
             const float c = std::cos(a), s = std::sin(a);
             g.vertices.push_back(
                 {{p.radius * c, p.y, p.radius * s},
                  glm::normalize(glm::vec3(p.normalOut * c, p.normalUp, p.normalOut * s))});
         }
-    const uint32_t row = kSegments + 1;
+    const auto row = static_cast<uint32_t>(segments + 1);
     for (uint32_t i = 0; i + 1 < profile.size(); ++i)
-        for (uint32_t j = 0; j < kSegments; ++j) {
+        for (uint32_t j = 0; j + 1 < row; ++j) {
             const uint32_t a = base + i * row + j, up = a + row;
             // Up the profile, then round it: outward for a profile going up.
             g.indices.insert(g.indices.end(), {a, up, a + 1, up, up + 1, a + 1});
@@ -36,15 +41,15 @@ void Lathe(const std::vector<ProfilePoint>& profile, ShapeGeometry& g) {
 }
 
 // A flat round end at height y, facing up or down.
-void Disc(float radius, float y, bool facingUp, ShapeGeometry& g) {
+void Disc(float radius, float y, bool facingUp, int segments, ShapeGeometry& g) {
     const auto centre = static_cast<uint32_t>(g.vertices.size());
     const glm::vec3 normal{0.0f, facingUp ? 1.0f : -1.0f, 0.0f};
     g.vertices.push_back({{0.0f, y, 0.0f}, normal});
-    for (int j = 0; j <= kSegments; ++j) {
-        const float a = 2.0f * kPi * static_cast<float>(j) / kSegments;
+    for (int j = 0; j <= segments; ++j) {
+        const float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
         g.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, normal});
     }
-    for (uint32_t j = 0; j < kSegments; ++j) {
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
         const uint32_t p = centre + 1 + j;
         if (facingUp)
             g.indices.insert(g.indices.end(), {centre, p + 1, p});
@@ -113,37 +118,42 @@ ShapeGeometry Box() {
     return Done(std::move(g));
 }
 
-ShapeGeometry Sphere() {
+ShapeGeometry Sphere(ShapeDetail detail) {
+    const Steps steps = StepsOf(detail);
     std::vector<ProfilePoint> profile;
-    Arc(0.0f, -kPi / 2, kPi / 2, 2 * kRings, false, profile);
+    Arc(0.0f, -kPi / 2, kPi / 2, 2 * steps.rings, false, profile);
     ShapeGeometry g;
-    Lathe(profile, g);
+    Lathe(profile, steps.segments, g);
     return Done(std::move(g));
 }
 
-ShapeGeometry Capsule(float height) {
+ShapeGeometry Capsule(float height, ShapeDetail detail) {
+    const Steps steps = StepsOf(detail);
     const float half = std::max(height, 1.0f) * 0.5f - 0.5f;  // centre of each round end
     std::vector<ProfilePoint> profile;
-    Arc(-half, -kPi / 2, 0.0f, kRings, false, profile);
-    Arc(half, 0.0f, kPi / 2, kRings, half <= 0.0f, profile);  // a sphere when there is no middle
+    Arc(-half, -kPi / 2, 0.0f, steps.rings, false, profile);
+    // A sphere when there is no middle.
+    Arc(half, 0.0f, kPi / 2, steps.rings, half <= 0.0f, profile);
     ShapeGeometry g;
-    Lathe(profile, g);
+    Lathe(profile, steps.segments, g);
     return Done(std::move(g));
 }
 
-ShapeGeometry Cylinder() {
+ShapeGeometry Cylinder(ShapeDetail detail) {
+    const int segments = StepsOf(detail).segments;
     ShapeGeometry g;
-    Lathe({{0.5f, -0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 0.0f}}, g);
-    Disc(0.5f, 0.5f, true, g);
-    Disc(0.5f, -0.5f, false, g);
+    Lathe({{0.5f, -0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 0.0f}}, segments, g);
+    Disc(0.5f, 0.5f, true, segments, g);
+    Disc(0.5f, -0.5f, false, segments, g);
     return Done(std::move(g));
 }
 
-ShapeGeometry Cone() {
+ShapeGeometry Cone(ShapeDetail detail) {
+    const int segments = StepsOf(detail).segments;
     ShapeGeometry g;
     // The side leans in by half a unit over its height of one.
-    Lathe({{0.5f, -0.5f, 1.0f, 0.5f}, {0.0f, 0.5f, 1.0f, 0.5f}}, g);
-    Disc(0.5f, -0.5f, false, g);
+    Lathe({{0.5f, -0.5f, 1.0f, 0.5f}, {0.0f, 0.5f, 1.0f, 0.5f}}, segments, g);
+    Disc(0.5f, -0.5f, false, segments, g);
     return Done(std::move(g));
 }
 

@@ -23,17 +23,22 @@ struct ShapeGeometry {
     void ComputeBounds();
 };
 
+// How finely a round shape is cut: a shape a few pixels across on screen needs
+// far fewer triangles, and a herd of far animals is most of a frame's vertices.
+enum class ShapeDetail { Full, Low };
+
 namespace GlShapes {
 
 // Unit shapes, centred on the origin: scaled by the Mesh's size when drawn.
-ShapeGeometry Box();       // 1 x 1 x 1
-ShapeGeometry Sphere();    // diameter 1
-ShapeGeometry Cylinder();  // diameter 1, height 1 along Y
-ShapeGeometry Cone();      // base diameter 1 at y -0.5, apex at y 0.5
-ShapeGeometry Plane();     // 1 x 1 in X and Z, facing +Y
+ShapeGeometry Box();                                             // 1 x 1 x 1
+ShapeGeometry Sphere(ShapeDetail detail = ShapeDetail::Full);    // diameter 1
+ShapeGeometry Cylinder(ShapeDetail detail = ShapeDetail::Full);  // diameter 1, height 1 along Y
+// Base diameter 1 at y -0.5, apex at y 0.5.
+ShapeGeometry Cone(ShapeDetail detail = ShapeDetail::Full);
+ShapeGeometry Plane();  // 1 x 1 in X and Z, facing +Y
 // Diameter 1 and the given whole height (at least 1), so that its round ends
 // stay round however tall it is.
-ShapeGeometry Capsule(float height);
+ShapeGeometry Capsule(float height, ShapeDetail detail = ShapeDetail::Full);
 
 // The ground of a height field in its object's space; false and why when the
 // field cannot be drawn (too few or too many samples, heights missing).

@@ -199,6 +199,7 @@ struct View {
     glm::vec3 position{0.0f}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
     float tanHalf = 0.57735f;  // 60 degrees
     float aspect = 1.0f;
+    float pixelsPerSlope = 360.0f;  // half the height in pixels over tanHalf
     glm::mat4 viewProjection{1.0f};
 };
 
@@ -236,6 +237,7 @@ bool CameraView(const Camera& camera, int width, int height, View& view) {
     view.up = rotation * glm::vec3(0, 1, 0);
     view.tanHalf = std::tan(glm::radians(fov) * 0.5f);
     view.aspect = static_cast<float>(width) / static_cast<float>(height);
+    view.pixelsPerSlope = static_cast<float>(height) * 0.5f / view.tanHalf;
     const glm::mat4 look = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
                            glm::mat4_cast(glm::conjugate(rotation)) *
                            glm::translate(glm::mat4(1.0f), -position);
@@ -260,14 +262,16 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
 
 constexpr float kCapsuleStep = 0.02f;  // capsules of near-equal proportions share a mesh
 constexpr float kLongestCapsule = 200.0f;
+constexpr float kLowDetailPixels = 16.0f;  // round shapes smaller than this on screen
 
 }  // namespace
 
 struct SceneDrawer::Impl {
     bool ready = false;
     GlShader scene, sky, nightVision;
-    GlMesh box, sphere, cylinder, cone, plane;
-    std::map<int, std::unique_ptr<GlMesh>> capsules;
+    GlMesh box, plane;
+    GlMesh sphere[2], cylinder[2], cone[2];  // by ShapeDetail
+    std::map<std::pair<int, ShapeDetail>, std::unique_ptr<GlMesh>> capsules;
     std::unordered_map<const HeightField*, GroundEntry> grounds;
     GlTarget offscreen;
     bool offscreenWarned = false;
@@ -283,13 +287,13 @@ struct SceneDrawer::Impl {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     }
 
-    const GlMesh* Capsule(float heightOverDiameter) {
+    const GlMesh* Capsule(float heightOverDiameter, ShapeDetail detail) {
         const float ratio = std::clamp(heightOverDiameter, 1.0f, kLongestCapsule);
         const int key = static_cast<int>(std::lround(ratio / kCapsuleStep));
-        auto& mesh = capsules[key];
+        auto& mesh = capsules[{key, detail}];
         if (!mesh) {
             mesh = std::make_unique<GlMesh>();
-            mesh->Upload(GlShapes::Capsule(static_cast<float>(key) * kCapsuleStep));
+            mesh->Upload(GlShapes::Capsule(static_cast<float>(key) * kCapsuleStep, detail));
         }
         return mesh.get();
     }
@@ -319,24 +323,25 @@ struct SceneDrawer::Impl {
 
     // The shape's mesh and the scale that takes it to the Mesh's size; null
     // when there is nothing to draw.
-    const GlMesh* ShapeOf(const Mesh& mesh, glm::vec3& scale) {
+    const GlMesh* ShapeOf(const Mesh& mesh, ShapeDetail detail, glm::vec3& scale) {
         const glm::vec3 s = glm::abs(mesh.size);
+        const auto d = static_cast<size_t>(detail);
         switch (mesh.shape) {
             case MeshShape::Box:
                 scale = s;
                 return &box;
             case MeshShape::Sphere:
                 scale = glm::vec3(s.x);
-                return &sphere;
+                return &sphere[d];
             case MeshShape::Capsule:
                 scale = glm::vec3(s.x);
-                return s.x > 0 ? Capsule(s.y / s.x) : nullptr;
+                return s.x > 0 ? Capsule(s.y / s.x, detail) : nullptr;
             case MeshShape::Cylinder:
                 scale = {s.x, s.y, s.x};
-                return &cylinder;
+                return &cylinder[d];
             case MeshShape::Cone:
                 scale = {s.x, s.y, s.x};
-                return &cone;
+                return &cone[d];
             case MeshShape::Plane:
                 scale = {s.x, 1.0f, s.z};
                 return &plane;
@@ -360,15 +365,19 @@ struct SceneDrawer::Impl {
     void Add(GameObject& o, const View& view, const std::array<glm::vec4, 6>& planes) {
         const Mesh* mesh = o.GetComponent<Mesh>();
         if (!mesh) return;
-        const Renderer* renderer = nullptr;
-        for (const Renderer* r : o.GetComponents<Renderer>())
-            if (r->enabled()) {
-                renderer = r;
-                break;
-            }
+        const Renderer* renderer = o.GetComponent<Renderer>();
         if (!renderer) return;
+        if (!renderer->enabled()) {  // rare: a second one may be on
+            renderer = nullptr;
+            for (const Renderer* r : o.GetComponents<Renderer>())
+                if (r->enabled()) {
+                    renderer = r;
+                    break;
+                }
+            if (!renderer) return;
+        }
         glm::vec3 scale;
-        const GlMesh* shape = ShapeOf(*mesh, scale);
+        const GlMesh* shape = ShapeOf(*mesh, ShapeDetail::Full, scale);
         if (!shape || shape->empty()) return;
         const glm::mat4 model = o.transform.LocalToWorld() *
                                 glm::translate(glm::mat4(1.0f), mesh->center) *
@@ -384,8 +393,11 @@ struct SceneDrawer::Impl {
         const float radius = shape->boundsRadius() * stretch;
         for (const glm::vec4& p : planes)
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return;
+        const float away = std::max(glm::distance(centre, view.position) - radius, 1e-3f);
+        if (radius / away * view.pixelsPerSlope < kLowDetailPixels)
+            shape = ShapeOf(*mesh, ShapeDetail::Low, scale);  // the same size, fewer triangles
 
-        const Material& material = Materials::Find(renderer->material);
+        const Material& material = Materials::Find(renderer->DrawnMaterial());
         const glm::mat3 normals = glm::inverseTranspose(linear);
         BatchKey key{shape,   material.color.w < 1.0f, material.unlit, material.outline,
                      det < 0, material.shininess};
@@ -563,9 +575,12 @@ bool SceneDrawer::Init(std::string& error) {
         !d.nightVision.Build("night-vision", kFullScreenVertex, kNightVisionFragment, error))
         return false;
     d.box.Upload(GlShapes::Box());
-    d.sphere.Upload(GlShapes::Sphere());
-    d.cylinder.Upload(GlShapes::Cylinder());
-    d.cone.Upload(GlShapes::Cone());
+    for (ShapeDetail detail : {ShapeDetail::Full, ShapeDetail::Low}) {
+        const auto i = static_cast<size_t>(detail);
+        d.sphere[i].Upload(GlShapes::Sphere(detail));
+        d.cylinder[i].Upload(GlShapes::Cylinder(detail));
+        d.cone[i].Upload(GlShapes::Cone(detail));
+    }
     d.plane.Upload(GlShapes::Plane());
     if (!d.instanceBuffer) glGenBuffers(1, &d.instanceBuffer);
     if (!d.emptyVao) glGenVertexArrays(1, &d.emptyVao);
