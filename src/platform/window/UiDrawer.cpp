@@ -141,6 +141,7 @@ bool UiDrawer::Init(std::string& error, const std::string& fontFile) {
         error = "ui: the interface's shaders or font texture could not be made";
         return false;
     }
+    io.Fonts->ClearTexData();  // the texture is on the GPU now
     return true;
 }
 

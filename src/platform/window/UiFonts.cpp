@@ -10,12 +10,17 @@
 
 namespace {
 
-// Enough steps that a size is never scaled far from the one it was baked at.
-constexpr float kBakedSizes[] = {14, 18, 24, 32, 44, 60, 80, 104};
+// Enough steps that a size is never scaled far from the one it was baked at;
+// above the last one text is scaled up.
+constexpr float kBakedSizes[] = {14, 18, 24, 32, 44, 60, 80};
+constexpr float kLargeFrom = 40;
 
-// Latin with its punctuation, arrows and the few shapes game text uses.
-const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20AC, 0x20AC,
-                           0x2190, 0x21FF, 0x2600, 0x26FF, 0x25A0, 0x25FF, 0};
+// Latin with its punctuation, arrows, shapes, stars, card suits and ticks; the
+// large sizes (titles) only Latin and punctuation, which keeps the atlas at 8 MB.
+const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20AC,
+                           0x20AC, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2605, 0x2606,
+                           0x2660, 0x2667, 0x2713, 0x2718, 0};
+const ImWchar kLargeGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0};
 
 bool LooksLikeTrueType(const std::vector<char>& data) {
     if (data.size() < 12) return false;
@@ -42,11 +47,12 @@ void UiFonts::Load(ImFontAtlas& atlas, const std::string& file) {
             ImFontConfig config;
             config.FontDataOwnedByAtlas = false;
             // Large sizes are sharp enough without horizontal oversampling.
-            config.OversampleH = size >= 40 ? 1 : 2;
+            config.OversampleH = size >= kLargeFrom ? 1 : 2;
             config.OversampleV = 1;
             config.PixelSnapH = true;
             if (ImFont* font = atlas.AddFontFromMemoryTTF(
-                    data_.data(), static_cast<int>(data_.size()), size, &config, kGlyphs))
+                    data_.data(), static_cast<int>(data_.size()), size, &config,
+                    size >= kLargeFrom ? kLargeGlyphs : kGlyphs))
                 fonts_.push_back(font);
         }
         if (fonts_.size() != std::size(kBakedSizes) || !atlas.Build()) {
