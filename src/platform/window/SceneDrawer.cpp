@@ -263,6 +263,7 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
 constexpr float kCapsuleStep = 0.02f;  // capsules of near-equal proportions share a mesh
 constexpr float kLongestCapsule = 200.0f;
 constexpr float kLowDetailPixels = 16.0f;  // round shapes smaller than this on screen
+constexpr size_t kMostBatches = 256;
 
 }  // namespace
 
@@ -353,6 +354,12 @@ struct SceneDrawer::Impl {
     }
 
     void Gather(const View& view) {
+        // Looks come and go (a material preview cycles them): start afresh
+        // once many batches stand empty.
+        if (batches.size() > kMostBatches) {
+            batches.clear();
+            batchOf.clear();
+        }
         for (Batch& b : batches) {
             b.instances.clear();
             b.distances.clear();
@@ -398,13 +405,17 @@ struct SceneDrawer::Impl {
             shape = ShapeOf(*mesh, ShapeDetail::Low, scale);  // the same size, fewer triangles
 
         const Material& material = Materials::Find(renderer->DrawnMaterial());
+        glm::vec4 color = glm::clamp(material.color, 0.0f, 1.0f);
+        if (!std::isfinite(color.x + color.y + color.z + color.w)) color = Material{}.color;
+        // A NaN in a key would break the batches' ordering.
+        const float shininess =
+            std::isfinite(material.shininess) ? std::clamp(material.shininess, 0.0f, 1.0f) : 0.0f;
         const glm::mat3 normals = glm::inverseTranspose(linear);
-        BatchKey key{shape,   material.color.w < 1.0f, material.unlit, material.outline,
-                     det < 0, material.shininess};
+        BatchKey key{shape, color.w < 1.0f, material.unlit, material.outline, det < 0, shininess};
         auto [it, added] = batchOf.try_emplace(key, batches.size());
         if (added) batches.push_back({key, {}, {}, 0, 0});
         Batch& batch = batches[it->second];
-        batch.instances.push_back({model, normals[0], normals[1], normals[2], material.color});
+        batch.instances.push_back({model, normals[0], normals[1], normals[2], color});
         if (key.transparent) batch.distances.push_back(glm::distance(centre, view.position));
     }
 
@@ -505,7 +516,7 @@ struct SceneDrawer::Impl {
             glFrontFace(b->key.mirrored ? GL_CCW : GL_CW);
             glUniform1f(unlit, b->key.unlit ? 1.0f : 0.0f);
             glUniform1f(outline, b->key.outline ? 1.0f : 0.0f);
-            glUniform1f(shininess, std::clamp(b->key.shininess, 0.0f, 1.0f));
+            glUniform1f(shininess, b->key.shininess);
             b->key.mesh->DrawInstances(instanceBuffer, b->first,
                                        static_cast<int>(b->instances.size()));
             ++last.drawCalls;
