@@ -2,6 +2,7 @@
 // HUNT_UI_SHOTS=folder also keeps each checked frame there as a PNG.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,18 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "frontend/LevelSelect.h"
 #include "gameplay/Gameplay_Manager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Letterbox.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/window/SceneDrawer.h"
 #include "platform/window/UiDrawer.h"
 #include "platform/window/UiFramebuffer.h"
 #include "platform/window/Window.h"
+#include "state/ModeSelection.h"
+#include "state/SceneNames.h"
 #include "state/Selection.h"
 #include "support/SceneFixture.h"
 #include "window/VirtualDisplay.h"
@@ -191,6 +197,38 @@ TEST_F(UiDrawerTest, TheCrosshairTakesItsImagesColour) {
     Pixels white = Draw("hud_white_crosshair");
     EXPECT_EQ(inCross(white, Green), 0);
     EXPECT_GT(inCross(white, Bright), 30);
+}
+
+// The level row runs past both ends of its view mid-scroll, but only the part
+// inside the view is drawn: beside it the 3D view shows untouched.
+TEST_F(UiDrawerTest, TheLevelRowIsCutToItsView) {
+    OpenWindow(1280, 720);
+    ModeSelection::Current().mode_index = Selection::kDinosaur;
+    ModeSelection::Current().index_envirnment = Selection::kJungle;
+    world().LoadNow(Scenes::kLevelSelect);
+    ASSERT_EQ(Run("frames 2\nwait 5\n"), "");
+    const int set = *Selection::SetIndex(Selection::kDinosaur, Selection::kJungle);
+    Button* first = LevelSelect::instance->Buttons(set).front().Get();
+    ASSERT_NE(first, nullptr);
+    auto* view = first->gameObject()->parent()->parent()->GetComponent<ScrollView>();
+    ASSERT_NE(view, nullptr);
+    view->SetHorizontalNormalizedPosition(0.5f);
+    const Widget::Rect v = view->rect;
+    const Pixels frame = Draw("levels_mid_scroll");
+    auto untouched = [](const std::uint8_t* p) {
+        return std::abs(p[0] - 51) <= 1 && std::abs(p[1] - 102) <= 1 && std::abs(p[2] - 204) <= 1;
+    };
+    const int y0 = static_cast<int>(v.y), y1 = static_cast<int>(v.y + v.h);
+    // One pixel off, for the smoothed edge of the view's own panel.
+    const int left = static_cast<int>(v.x) - 1, right = static_cast<int>(v.x + v.w) + 1;
+    EXPECT_EQ(frame.Count(0, y0, left, y1, untouched), left * (y1 - y0));
+    EXPECT_EQ(frame.Count(right, y0, 1280, y1, untouched), (1280 - right) * (y1 - y0));
+    // Inside it, the row itself: locked levels' grey, not only the view's panel.
+    EXPECT_GT(frame.Count(left, y0, right, y1,
+                          [](const std::uint8_t* p) {
+                              return p[0] > 80 && p[0] < 130 && std::abs(p[0] - p[2]) < 8;
+                          }),
+              1000);
 }
 
 // Not a check: with HUNT_UI_SHOTS set, every screen and panel of the game as
