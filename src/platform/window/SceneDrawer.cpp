@@ -105,13 +105,16 @@ void main() {
     if (uUnlit < 0.5) {
         vec3 l = normalize(-uSunDirection);
         float diffuse = max(dot(n, l), 0.0);
-        vec3 shaded = c * (uAmbient + uSunColor * diffuse);
+        // Faces turned down get less of the sky's light, so shapes in shade keep their form.
+        vec3 shaded = c * (uAmbient * (0.8 + 0.2 * n.y) + uSunColor * diffuse);
         if (uShininess > 0.0 && diffuse > 0.0) {
             vec3 h = normalize(l + v);
             float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uShininess));
             shaded += uSunColor * spec * uShininess * 0.6;
         }
-        c = shaded;
+        // A soft knee instead of a clip, so a bright lit colour keeps its shading.
+        vec3 over = max(shaded - 0.8, 0.0);
+        c = min(shaded, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     }
     if (uOutline > 0.5) {
         float rim = pow(1.0 - max(dot(n, v), 0.0), 2.0);
