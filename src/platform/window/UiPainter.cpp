@@ -181,8 +181,8 @@ void UiPainter::Scope(ImVec2 min, ImVec2 max, glm::vec4 c) {
 
 void UiPainter::Vignette(ImVec2 min, ImVec2 max, glm::vec4 c) {
     const float w = max.x - min.x, h = max.y - min.y;
-    const float band = std::min(w, h) * 0.35f;
-    const ImU32 edge = Color(c, 1.6f), clear = Color(c, 0.0f);
+    const float band = std::min(w, h) * 0.3f;
+    const ImU32 edge = Color(c, 1.25f), clear = Color(c, 0.0f);
     list_.AddRectFilled(min, max, Color(c, 0.3f));
     list_.AddRectFilledMultiColor(min, ImVec2(max.x, min.y + band), edge, edge, clear, clear);
     list_.AddRectFilledMultiColor(ImVec2(min.x, max.y - band), max, clear, clear, edge, edge);
