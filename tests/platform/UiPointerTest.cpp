@@ -119,8 +119,12 @@ TEST_F(UiPointerTest, ASliderTakesItsValueFromThePointer) {
     const float y = r.y + r.h / 2;
     Frame({Down({r.x + r.w / 2, y})});
     EXPECT_NEAR(slider->value(), 2.75f, 1e-3f);  // at once, no drag needed
-    Frame({To({r.x + r.w / 4, y})});
+    DeviceEvent motion;  // the window's look motion that comes with the drag
+    motion.kind = DeviceEvent::Kind::Motion;
+    motion.delta = {-r.w / 4, 0};
+    Frame({To({r.x + r.w / 4, y}), motion});
     EXPECT_NEAR(slider->value(), 1.625f, 1e-3f);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);  // dragging a slider does not turn the view
     Frame({To({r.x + r.w + 300, y + 200})});
     EXPECT_EQ(slider->value(), 5.0f);
     Frame({Up({r.x + r.w + 300, y + 200})});

@@ -200,7 +200,8 @@ void DeviceInput::ApplyOne(const DeviceEvent& e) {
             }
             break;
         case DeviceEvent::Kind::Motion:
-            motion_ += e.delta;
+            // A drag that moves a slider or a scroll view does not also turn the view.
+            if (!UiPointer::Captured()) motion_ += e.delta;
             break;
         case DeviceEvent::Kind::Wheel:
             wheel_ += e.delta.y;

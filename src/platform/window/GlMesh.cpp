@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/window/GlDriverAllocations.h"
+#include "platform/window/DriverAllocations.h"
 
 namespace {
 
@@ -79,6 +79,6 @@ void GlMesh::DrawInstances(unsigned instanceBuffer, size_t first, int count) con
                           At(base + offsetof(GlInstance, normal2)));
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
                           At(base + offsetof(GlInstance, color)));
-    GlDriverAllocations notOurs;
+    DriverAllocations notOurs;
     glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }

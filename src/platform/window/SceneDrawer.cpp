@@ -26,30 +26,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "platform/window/GlDriverAllocations.h"
+#include "platform/window/DriverAllocations.h"
 #include "platform/window/GlMesh.h"
 #include "platform/window/GlShader.h"
 #include "platform/window/GlShapes.h"
 #include "platform/window/GlTarget.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
-
-// The GL driver keeps a few allocations of its shader compiles until the
-// process ends; they are not ours to free, so the leak check does not count them.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() {
-        __lsan_disable();
-    }
-    ~DriverAllocations() {
-        __lsan_enable();
-    }
-#endif
-};
 
 const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -451,7 +434,7 @@ struct SceneDrawer::Impl {
         glDepthMask(GL_FALSE);
         glBindVertexArray(emptyVao);
         {
-            GlDriverAllocations notOurs;
+            DriverAllocations notOurs;
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         ++last.drawCalls;
@@ -569,7 +552,7 @@ struct SceneDrawer::Impl {
         glUniform1f(nightVision.Uniform("uSeed"), static_cast<float>(frame % 97) * 0.37f);
         glBindVertexArray(emptyVao);
         {
-            GlDriverAllocations notOurs;
+            DriverAllocations notOurs;
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -581,7 +564,7 @@ SceneDrawer::SceneDrawer() : impl_(std::make_unique<Impl>()) {}
 SceneDrawer::~SceneDrawer() = default;
 
 bool SceneDrawer::Init(std::string& error) {
-    GlDriverAllocations notOurs;
+    DriverAllocations notOurs;
     Impl& d = *impl_;
     d.ready = false;
     if (!d.scene.Build("scene", kSceneVertex, kSceneFragment, error) ||

@@ -14,27 +14,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/window/DriverAllocations.h"
 #include "platform/window/UiFonts.h"
 #include "platform/window/UiPainter.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
-
-// The GL driver keeps a few allocations of its shader compiles until the
-// process ends; they are not ours to free, so the leak check does not count them.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() {
-        __lsan_disable();
-    }
-    ~DriverAllocations() {
-        __lsan_enable();
-    }
-#endif
-};
 
 bool Shown(const Component& c) {
     return c.enabled() && !c.IsDestroyed();

@@ -7,22 +7,9 @@
 #include <optional>
 
 #include "platform/ui/Letterbox.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "platform/window/DriverAllocations.h"
 
 namespace {
-
-// The window system and the GL driver keep a few start-up allocations until
-// the process ends (some in a driver unloaded before the leak check could
-// name it); they are not ours to free, so the leak check does not count them.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-#endif
-};
 
 std::optional<KeyCode> KeyOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z)
