@@ -38,6 +38,15 @@ inspect MuzzlePoint
 press Fire1
 wait 2
 inspect MuzzlePoint
+click TestObjectiveCompleteBtnClick
+wait 6
+locate MainMenu_1
+click MainMenu_1
+wait 2.5
+locate open_exit_
+click open_exit_
+frames 2
+locate Canvas/exit_/Exit
 EOF
 read_places <"$tmp/aims.txt"
 pos() { field "$(grep "^@ .*$1 " "$tmp/aims.txt" | head -n 1)" pos; }
@@ -98,7 +107,8 @@ settle_aim() {
 # The session: the level's panels by the pointer, then the nearer raptor
 # straight ahead and the other one to its left, each shot until it falls.
 log="$tmp/session.data/debug.log"
-start_hunt session --data-dir "$tmp/session.data" --seconds 50 --record "$tmp/session.rec" \
+# --seconds only bounds a session that goes wrong; it ends by its exit button.
+start_hunt session --data-dir "$tmp/session.data" --seconds 200 --record "$tmp/session.rec" \
     --play dino jungle 1
 sleep 3
 press "$log" Canvas/Instruction_Panel/HideInstruction
@@ -130,7 +140,11 @@ turn "$dx" $((dy + kick_px))
 settle_aim || check_failed "the crosshair never showed Raptor_1 under it"
 shoot_until "show panel" 12 || check_failed "three shots at Raptor_1 did not end the level"
 
-wait_hunt 90 || check_failed "the window session exited with an error: $(tail -n 5 "$tmp/session.out")"
+# The level-complete panel's way home, then out of the game; the replay goes
+# through the scene change as well.
+sleep 1
+quit_by_menu "$log" Canvas/LevelComplete/MainMenu_1
+wait_hunt 30 || check_failed "the window session exited with an error: $(tail -n 5 "$tmp/session.out")"
 "$HUNT" prefs list --data-dir "$tmp/session.data" >"$tmp/session.prefs"
 grep -qx "level_new int 2" "$tmp/session.prefs" ||
     check_failed "the session did not open level 2 (its saved values: $tmp/session.prefs)"

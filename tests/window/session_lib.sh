@@ -110,8 +110,8 @@ start_hunt() {
     [ -n "$window" ] || give_up "no game window appeared: $(tail -n 5 "$tmp/$name.out")"
 }
 
-# Waits for the game to end by itself (its --seconds ran out); a hang fails.
-# False when it exited with an error.
+# Waits for the game to end (it was told to quit); a hang fails. False when
+# it exited with an error.
 wait_hunt() {
     local seconds="$1" code=0 i
     for ((i = 0; i < seconds * 10; i++)); do
@@ -120,7 +120,7 @@ wait_hunt() {
     done
     if kill -0 "$hunt_pid" 2>/dev/null; then
         kill "$hunt_pid"
-        check_failed "the game was still running $seconds s after its time was up"
+        check_failed "the game was still running $seconds s after it was told to quit"
     fi
     wait "$hunt_pid" || code=$?
     hunt_pid=""
@@ -165,6 +165,18 @@ wait_log() {
         sleep 0.1
     done
     return 1
+}
+
+# Leaves a level for the main menu by PATH (a panel's main-menu button) and
+# quits the game from there with the menu's exit button and its "Yes", which
+# ends the session (and its recording) as a player would.
+quit_by_menu() {
+    local log="$1" path="$2"
+    press "$log" "$path"
+    sleep 4
+    press "$log" Canvas/mainmenu_/open_exit_
+    sleep 1
+    press "$log" Canvas/exit_/Exit
 }
 
 # Turns the view with the cursor held (relative motion), in steps of at most

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A player's first session in the window, on a virtual display of its own:
 # from the start screen to dinosaur jungle level 1 by clicking only, then a
-# drag to look round and one shot. Checks that the start screen, the main menu
+# drag to look round, one shot, and out through the pause panel and the main
+# menu's exit. Checks that the start screen, the main menu
 # and the level are drawn and differ, that the crosshair is drawn, that clicks
 # on buttons are not shots, and that the drag turned the view.
 # Usage: window_session_test.sh HUNT
@@ -51,6 +52,17 @@ motion 100 0
 step 0.02
 step 0.02
 inspect PlayerMain
+key Escape 1
+step 0.02
+key Escape 0
+step 0.02
+locate Canvas/pause_panel/MainMenu
+click Canvas/pause_panel/MainMenu
+wait 2.5
+locate open_exit_
+click open_exit_
+frames 2
+locate Canvas/exit_/Exit
 EOF
 read_places <"$tmp/flow.txt"
 cross_color="$(field "$(grep '^@ Canvas/Hud/cross_img ' "$tmp/flow.txt")" color)"
@@ -62,7 +74,8 @@ degrees_per_100px=$(((turned_yaw - start_yaw + 360) % 360))
 
 # The session, recorded so that its end state can be read back headless.
 log="$tmp/session.data/debug.log"
-start_hunt session --data-dir "$tmp/session.data" --seconds 75 --record "$tmp/session.rec"
+# --seconds only bounds a session that goes wrong; it ends by its exit button.
+start_hunt session --data-dir "$tmp/session.data" --seconds 200 --record "$tmp/session.rec"
 
 # The start screen: the privacy notice over the start scene.
 sleep 3
@@ -108,9 +121,14 @@ shot turned
 # The player's first shot, a left click at the locked cursor.
 before_shot="$(wc -l <"$log")"
 xdotool click 1
-sleep 1
+sleep 1.5
 
-wait_hunt 120 || check_failed "the window session exited with an error: $(tail -n 5 "$tmp/session.out")"
+# Escape pauses, which frees the cursor for the pause panel; from there to
+# the main menu and out of the game.
+xdotool key Escape
+sleep 1
+quit_by_menu "$log" Canvas/pause_panel/MainMenu
+wait_hunt 30 || check_failed "the window session exited with an error: $(tail -n 5 "$tmp/session.out")"
 
 check_not_blank start "the start screen"
 check_not_blank menu "the main menu"
@@ -137,11 +155,10 @@ fi
 tail -n +$((before_shot + 1)) "$log" | grep -qx "pointer: fire" ||
     check_failed "the left click in the level was not a shot"
 
-# The recording played back headless ends with the view turned by the drag.
-{
-    cat "$tmp/session.rec"
-    echo "inspect PlayerMain"
-} >"$tmp/replay.hunt"
+# The recording played back headless has the view turned by the drag when
+# the player pauses (the first Escape).
+awk '/^key Escape 1$/ && !seen { print "inspect PlayerMain"; seen = 1 } { print }' \
+    "$tmp/session.rec" >"$tmp/replay.hunt"
 "$HUNT" --headless --data-dir "$tmp/replay.data" --script "$tmp/replay.hunt" \
     >"$tmp/replay.txt" 2>"$tmp/replay.err" || check_failed "the replay failed: $(tail -n 3 "$tmp/replay.err")"
 yaw="$(field "$(grep '^@ PlayerMain ' "$tmp/replay.txt" | tail -n 1)" yaw)"
