@@ -89,7 +89,7 @@ void Rock(GameObject* rocks, int n, const glm::vec3& at, bool snow) {
         Transform::Euler({10.0f * Hash01(n + 11), 360.0f * Hash01(n + 13), 0});
 }
 
-constexpr int kTrees = 36;
+constexpr int kTrees = 90;
 constexpr int kRocks = 14;
 constexpr float kTreeRadius = 2.2f;  // the crown's reach, at the largest scale 1.4 ~ 3
 constexpr float kRockRadius = 2.0f;
