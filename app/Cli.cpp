@@ -244,7 +244,9 @@ int RunHunt(int argc, char** argv) {
         ->check(CLI::Range(1, 1 << 30));
     app.add_option("--screenshot-at", options.screenshots,
                    "Save the window's frame at SECONDS into the run as a PNG (repeatable)")
-        ->expected(2)
+        ->type_size(2)
+        ->expected(1, 64)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->type_name("SECONDS FILE");
     app.add_option("--record", options.record,
                    "Write the window session as a headless script that replays it");
