@@ -62,6 +62,10 @@ TEST_F(CommandLine, WindowOptionsAreRefusedWhereTheyCannotWork) {
         {{"--headless", "--screenshot-at", "1", "a.png"},
          "hunt: --screenshot-at, --record and --frames-report need the window; drop "
          "--headless\n"},
+        // Repeatable: two pictures get as far as the headless refusal.
+        {{"--headless", "--screenshot-at", "1", "a.png", "--screenshot-at", "2", "b.png"},
+         "hunt: --screenshot-at, --record and --frames-report need the window; drop "
+         "--headless\n"},
         {{"--headless", "--record", "r.hunt"},
          "hunt: --screenshot-at, --record and --frames-report need the window; drop "
          "--headless\n"},
