@@ -107,7 +107,10 @@ void BuildGround() {
 
 GameObject* BuildLevelSounds(LevelManager& lm) {
     GameObject* sounds = Node("Sounds");
-    lm.SFX_Elements.Background_SFX = Sound("Background_SFX", sounds, "level_music", true, true);
+    // Each place has its own tune.
+    lm.SFX_Elements.Background_SFX =
+        Sound("Background_SFX", sounds, Selection::IsSnow() ? "level_music_snow" : "level_music",
+              true, true);
     lm.SFX_Elements.FXAudioSource =
         Sound("FXAudioSource", sounds, "", false, true)->GetComponent<AudioSource>();
     lm.SFX_Elements.CoundDownSFX = Sound("CoundDownSFX", sounds, "countdown", true, false);

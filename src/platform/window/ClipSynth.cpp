@@ -312,6 +312,10 @@ const std::vector<Entry>& Table() {
          [](int r) {  // A minor, F, C, G
              return Music(r, Chords{{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}, 1.0, 51);
          }},
+        {"level_music_snow", true,
+         [](int r) {  // D minor, B flat, F, C: slower, for the snow
+             return Music(r, Chords{{5, 8, 12}, {1, 5, 8}, {8, 12, 15}, {3, 7, 10}}, 1.5, 57);
+         }},
         {"menu_music", true,
          [](int r) {  // C, G, A minor, F
              return Music(r, Chords{{3, 7, 10}, {-2, 2, 5}, {0, 3, 7}, {-4, 0, 3}}, 1.25, 61);
