@@ -59,7 +59,10 @@ void BuildHud(GameplayBuild& b) {
     Sound("footsteps_snow", steps, "steps_snow", true, false);
     hudManager->foot_step_sound = steps;
     hudManager->hud_ = hud;
-    hudManager->great_job = Label("great_job", hud, "Great Job", {390, 120, 500, 80})->gameObject();
+    // Above the dialog rectangle: the complete panel opens while it still shows.
+    Text* greatJob = Label("great_job", hud, "Great Job", {390, 70, 500, 90});
+    greatJob->fontSize = 56;
+    hudManager->great_job = greatJob->gameObject();
     hudManager->great_job->SetActive(false);
     hudManager->kill_tag = Label("kill_tag", hud, "", {390, 210, 500, 60})->gameObject();
     b.hud = hud;
@@ -80,7 +83,9 @@ void BuildHud(GameplayBuild& b) {
 
     // Zoom slider with its hint hand, and the aiming sensitivity.
     auto* zoom = SliderFor("slider_", hud, {1180, 200, 60, 300}, 0, 2.9f);
-    Node("hand", zoom->gameObject())->AddComponent<Image>()->rect = {1150, 460, 40, 40};
+    auto* hint = Node("hand", zoom->gameObject())->AddComponent<Image>();
+    hint->rect = {1150, 460, 40, 40};
+    hint->sprite = "hand";
     auto* hand = zoom->gameObject()->AddComponent<hand_handler>();
     hand->hand = zoom->gameObject()->FindChild("hand");
     zoom->AddListener([hudRef](float) {

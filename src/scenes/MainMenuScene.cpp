@@ -144,7 +144,7 @@ void BuildMainMenuScene() {
 
     GameObject* main = Panel("mainmenu_", canvas, kFull, true);
     menu->mainmenu_ = main;
-    Label("title", main, "Hunting", {440, 60, 400, 80});
+    Label("title", main, "Hunting", {440, 50, 400, 100})->fontSize = 64;
     menu->coins = Label("coins", main, " 0", {1080, 20, 180, 50});
 
     GameObject* settings = BuildSettings(canvas, menu, main);

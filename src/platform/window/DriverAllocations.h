@@ -18,5 +18,7 @@ struct DriverAllocations {
     }
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;
+#else
+    DriverAllocations() {}  // user-provided, so a guard is not an unused variable
 #endif
 };

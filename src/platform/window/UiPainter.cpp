@@ -80,6 +80,8 @@ void UiPainter::PaintImage(const Image& image) {
         Scope(min, max, c);
     else if (sprite == "lock")
         Lock(min, max, c);
+    else if (sprite == "hand")
+        Pointer(min, max, c);
     else if (sprite == "highlight")
         Outline(min, max, c, S(5), 0.35f);
     else if (sprite == "current_level" || sprite == "frame")
@@ -188,6 +190,22 @@ void UiPainter::Vignette(ImVec2 min, ImVec2 max, glm::vec4 c) {
     list_.AddRectFilledMultiColor(ImVec2(min.x, max.y - band), max, clear, clear, edge, edge);
     list_.AddRectFilledMultiColor(min, ImVec2(min.x + band, max.y), edge, clear, clear, edge);
     list_.AddRectFilledMultiColor(ImVec2(max.x - band, min.y), max, clear, edge, edge, clear);
+}
+
+// The hint that points at a control to its right: an arrow with a dark rim.
+void UiPainter::Pointer(ImVec2 min, ImVec2 max, glm::vec4 c) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    const ImVec2 tip(max.x, min.y + h * 0.5f);
+    const ImVec2 arrow[] = {
+        {min.x, min.y + h * 0.35f},           {min.x + w * 0.5f, min.y + h * 0.35f},
+        {min.x + w * 0.5f, min.y + h * 0.1f}, tip,
+        {min.x + w * 0.5f, min.y + h * 0.9f}, {min.x + w * 0.5f, min.y + h * 0.65f},
+        {min.x, min.y + h * 0.65f},
+    };
+    // Concave as a whole: the shaft and the head are filled apart.
+    list_.AddRectFilled(arrow[0], arrow[5], Color(c));
+    list_.AddTriangleFilled(arrow[2], tip, arrow[4], Color(c));
+    list_.AddPolyline(arrow, 7, IM_COL32(0, 0, 0, 170), ImDrawFlags_Closed, std::max(1.0f, S(2)));
 }
 
 void UiPainter::Lock(ImVec2 min, ImVec2 max, glm::vec4 c) {

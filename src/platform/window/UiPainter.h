@@ -42,6 +42,7 @@ class UiPainter {
     void Scope(ImVec2 min, ImVec2 max, glm::vec4 c);
     void Vignette(ImVec2 min, ImVec2 max, glm::vec4 c);
     void Lock(ImVec2 min, ImVec2 max, glm::vec4 c);
+    void Pointer(ImVec2 min, ImVec2 max, glm::vec4 c);
     void Outline(ImVec2 min, ImVec2 max, glm::vec4 c, float thickness, float fillAlpha);
     void Plain(ImVec2 min, ImVec2 max, glm::vec4 c, bool wholeScreen);
 
