@@ -13,16 +13,8 @@ window_setup
 # The level without a window: where its buttons sit, where the gun fires from
 # and where the raptors stand (they stand still), and how far a pixel of mouse
 # motion turns the view (the turn shows a frame after the motion).
-headless aims --play dino jungle 1 >"$tmp/aims.txt" <<'EOF'
-frames 1
-locate HideInstruction
-click HideInstruction
-locate skip_taturial
-click skip_taturial
-wait 1
-locate start_game
-click start_game
-frames 2
+headless aims --play dino jungle 1 >"$tmp/aims.txt" <<EOF
+$level_start
 inspect PlayerMain/head/AutoFire/Shootpoint
 inspect Raptor_1/Body
 inspect Raptor_2/Body

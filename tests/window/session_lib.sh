@@ -64,6 +64,18 @@ start_display() {
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
+# Script lines that take a shown level from its instruction to the hunt: the
+# instruction's button, the tutorial's skip, the cut-scene's start.
+level_start='frames 1
+locate HideInstruction
+click HideInstruction
+locate skip_taturial
+click skip_taturial
+wait 1
+locate start_game
+click start_game
+frames 2'
+
 # Runs a headless script (from stdin) into a fresh data folder and prints what
 # it prints; the layout and the aims a window session needs come from the same
 # game without a window.

@@ -15,7 +15,7 @@ window_setup
 # The same flow without a window: where each button sits, the crosshair's
 # colour in the level's first view, the view's turn at the start, and how far
 # a pixel of mouse motion turns it (the turn shows a frame after the motion).
-headless flow >"$tmp/flow.txt" <<'EOF'
+headless flow >"$tmp/flow.txt" <<EOF
 frames 1
 locate AcceptPrivacy
 click AcceptPrivacy
@@ -37,15 +37,7 @@ wait 2.5
 locate select_btn
 click select_btn
 wait 2.5
-frames 1
-locate HideInstruction
-click HideInstruction
-locate skip_taturial
-click skip_taturial
-wait 1
-locate start_game
-click start_game
-frames 2
+$level_start
 inspect cross_img
 inspect PlayerMain
 motion 100 0
