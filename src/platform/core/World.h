@@ -40,6 +40,7 @@ class World {
     enum class FramePoint {
         Input,    // after onInput: the input state's new frame
         Physics,  // after input, before Start: sync, move, trigger contacts
+        Ads,      // after physics: the ads SDK's network time moves on
         Count
     };
     void SetStep(FramePoint point, std::function<void(double scaledDelta)> step);
