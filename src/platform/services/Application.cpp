@@ -245,6 +245,7 @@ bool Application::OpenURL(std::string_view url) {
 
 NetworkReachability Application::internetReachability() {
     if (offline_) return NetworkReachability::NotReachable;
+    if (reachabilityOverride) return *reachabilityOverride;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool lan = false, carrier = false;
@@ -269,6 +270,7 @@ void Application::ResetState() {
     launchBrowser = false;
     headless = false;
     platformName = "Linux";
+    reachabilityOverride.reset();
     quitRequested_ = false;
     offline_ = false;
     openedUrls_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ class Application {
     // address) unless the --offline option said otherwise.
     static NetworkReachability internetReachability();
     static void SetOffline(bool offline) { offline_ = offline; }
+    // Reported instead of the real check (unless offline), so that a test does not
+    // depend on the machine's network. Null: the real check.
+    static inline std::optional<NetworkReachability> reachabilityOverride;
 
   private:
     static void ResetState();
