@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "AdsReport.h"
 #include "Options.h"
 #include "PrefsCommand.h"
 #include "RemindersCommand.h"
@@ -268,6 +269,14 @@ int RunHunt(int argc, char** argv) {
     for (auto* sub : {list, get, set, reset}) sub->fallthrough();
     auto* remindersCmd = app.add_subcommand("reminders", "Print the pending return reminders");
     remindersCmd->fallthrough();
+    auto* adsCmd = app.add_subcommand("ads", "Reports from the ad manager's logs");
+    adsCmd->require_subcommand(1);
+    adsCmd->fallthrough();
+    std::optional<std::string> adsHtml;
+    auto* adsReport = adsCmd->add_subcommand(
+        "report", "Requests, fills, failures, shows and rewards per ad format and tier");
+    adsReport->add_option("--html", adsHtml, "Also write the report as a page with charts");
+    adsReport->fallthrough();
 
     try {
         app.parse(argc, argv);
@@ -300,6 +309,13 @@ int RunHunt(int argc, char** argv) {
         auto dir =
             options.dataDir ? std::filesystem::path(*options.dataDir) : DataFolder::Default();
         return RunReminders(dir, std::cout, std::cerr);
+    }
+    if (adsCmd->parsed()) {
+        auto dir =
+            options.dataDir ? std::filesystem::path(*options.dataDir) : DataFolder::Default();
+        std::optional<std::filesystem::path> page;
+        if (adsHtml) page = *adsHtml;
+        return RunAdsReport(dir, page, std::cout, std::cerr);
     }
     return RunGame(options);
 }
