@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "Bot.h"
 #include "AdsReport.h"
 #include "Options.h"
 #include "PrefsCommand.h"
@@ -70,7 +71,10 @@ namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr double kLongestRun = 86400.0;
-constexpr std::size_t kLargestScriptMiB = 1;  // far beyond any script a person writes
+constexpr std::size_t kLargestScriptMiB = 1;
+constexpr double kBotLevelSeconds = 900.0;  // longer than any level's time
+constexpr double kBotFreeSeconds =
+    600.0;  // ten minutes of free hunting  // far beyond any script a person writes
 
 // --seconds: a finite number from 0 to a day. Checked on the text, because NaN
 // passes any range check.
@@ -129,6 +133,10 @@ int RunGame(const Options& options) {
     }
     if (options.record && options.script) {
         std::cerr << "hunt: --record writes what a player does; it does not go with --script\n";
+        return 2;
+    }
+    if (options.bot && (!options.headless || options.play.empty() || options.script)) {
+        std::cerr << "hunt: --bot plays a --play level headless, without --script\n";
         return 2;
     }
     if (!options.headless) {
@@ -206,7 +214,14 @@ int RunGame(const Options& options) {
             else
                 World::Get().LoadNow(Scenes::kStart);
             HeadlessRunner runner(std::cout);
-            if (auto error = runner.Run(script)) {
+            if (options.bot) {
+                std::string label;
+                for (const auto& word : options.play) label += (label.empty() ? "" : " ") + word;
+                code = RunBot(
+                    label, play->free_mode,
+                    options.seconds.value_or(play->free_mode ? kBotFreeSeconds : kBotLevelSeconds),
+                    std::cerr);
+            } else if (auto error = runner.Run(script)) {
                 std::cerr << error->Text() << '\n';
                 code = 2;
             } else {
@@ -251,6 +266,9 @@ int RunHunt(int argc, char** argv) {
         ->type_name("SECONDS FILE");
     app.add_option("--record", options.record,
                    "Write the window session as a headless script that replays it");
+    app.add_flag("--bot", options.bot,
+                 "Headless with --play: a bot hunts the level through the player's input and "
+                 "prints the outcome (exit 0 on a win)");
     app.add_option("--frames-report", options.framesReport,
                    "Write the window's frame times (logic and drawing) to this file");
 

@@ -17,6 +17,7 @@ struct Options {
     std::vector<std::string> screenshots;  // SECONDS FILE pairs
     std::optional<std::string> record;
     std::optional<std::string> framesReport;
+    bool bot = false;  // the QA player hunts the --play level, headless
 };
 
 // The selection a --play request makes, as the mode screen would have made it.
