@@ -164,6 +164,9 @@ PlayerRig BuildPlayer() {
     r.gun->BoltTime = 0.8f;
     r.gun->KickPower = 2.0f;
     r.gun->Spread = 1;
+    // Free hunting counts its bullets itself (bullets_remaining, refilled for
+    // coins); a finite pack under it left the rifle dry after 56 rounds.
+    r.gun->AmmoPack = -1;
     r.gun->CrosshairImg = "crosshair";
     r.gun->CrosshairZoom = "scope";
     r.gun->MuzzlePoint = Node("MuzzlePoint", guns);
