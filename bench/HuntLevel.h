@@ -1,16 +1,22 @@
 #pragma once
 // A running level for the benchmarks: dinosaur jungle level 1 with many raptors.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "Options.h"
 #include "Runner.h"
 #include "gameplay/LevelManager.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/services/Application.h"
+#include "platform/services/DataFolder.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/BuildList.h"
 #include "state/PrefsKeys.h"
@@ -61,6 +67,21 @@ inline std::string EnterHunt(int64_t animals) {
     World::Get().Step();
     if (!(Time::time() > before)) return "game time does not move";
     return "";
+}
+
+// The benchmarks' main: the game's files in a folder of their own, its debug
+// lines kept out of the benchmark's output.
+inline int Main(int argc, char** argv) {
+    std::string dir = (std::filesystem::temp_directory_path() / "hunt-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return 1;
+    DataFolder::Set(dir);
+    Debug::StartCapture();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    World::Reset();
+    std::filesystem::remove_all(dir);
+    return 0;
 }
 
 }  // namespace bench

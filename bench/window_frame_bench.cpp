@@ -86,14 +86,5 @@ BENCHMARK(BM_WindowFrame)->Arg(5)->Arg(1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = (std::filesystem::temp_directory_path() / "hunt-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) return 1;
-    DataFolder::Set(dir);
-    Debug::StartCapture();  // the game's lines are not the benchmark's output
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    World::Reset();
-    std::filesystem::remove_all(dir);
-    return 0;
+    return bench::Main(argc, argv);
 }

@@ -1,0 +1,161 @@
+// A frame of a running level whose animals all walk on the navigation mesh: the
+// mean and the worst frame, with 10, 100 and 1,000 animals, and the build of the
+// level's mesh.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "HuntLevel.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/kits/NpcAI.h"
+#include "platform/navigation/NavCrowd.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Walks its animal from point to point in front of the player, beyond the
+// raptors' reach of attack, so the level keeps running.
+class Roamer : public Component {
+  public:
+    uint32_t seed = 1;
+
+    void Start() override {
+        // All in front: a way from behind the player could pass within its reach.
+        if (auto* agent = gameObject()->GetComponent<NavMeshAgent>()) agent->Warp(Next());
+    }
+
+    void Update() override {
+        NavMeshAgent* agent = gameObject()->GetComponent<NavMeshAgent>();
+        if (!agent || !agent->enabled()) return;
+        if (!agent->hasPath() || agent->remainingDistance() < 1.0f) agent->SetDestination(Next());
+    }
+
+  private:
+    float Unit() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+    glm::vec3 Next() { return {-60.0f + 120.0f * Unit(), 0, 20.0f + 80.0f * Unit()}; }
+};
+
+std::vector<NavMeshAgent*> Walkers() {
+    return GameObject::FindObjectsOfType<NavMeshAgent>();
+}
+
+// How many of the agents moved more than a little over some frames.
+size_t Moving(const std::vector<NavMeshAgent*>& agents, int frames) {
+    std::vector<glm::vec3> before;
+    for (NavMeshAgent* a : agents) before.push_back(a->transform().Position());
+    World::Get().RunFrames(frames);
+    size_t moved = 0;
+    for (size_t i = 0; i < agents.size(); ++i)
+        moved += glm::distance(agents[i]->transform().Position(), before[i]) > 0.1f;
+    return moved;
+}
+
+void BM_NavigatingAnimals(benchmark::State& state) {
+    // The level has animals of its own.
+    std::string error = bench::EnterHunt(0);
+    const auto own = static_cast<int64_t>(Walkers().size());
+    if (error.empty()) error = bench::EnterHunt(std::max<int64_t>(0, state.range(0) - own));
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        World::Reset();
+        return;
+    }
+    std::vector<NavMeshAgent*> agents = Walkers();
+    uint32_t seed = 7;
+    for (NavMeshAgent* a : agents) {
+        // The roamer alone decides where it goes.
+        for (NpcAI* ai : a->gameObject()->GetComponents<NpcAI>()) ai->SetEnabled(false);
+        a->gameObject()->AddComponent<Roamer>()->seed = seed++;
+    }
+    World::Get().RunFrames(60);  // the mesh is built, the first ways are found
+    const size_t moving = Moving(agents, 30);
+    if (!NavMesh::Ready() || moving < agents.size() * 9 / 10) {
+        state.SkipWithError(("only " + std::to_string(moving) + " of " +
+                             std::to_string(agents.size()) + " animals walk on the mesh")
+                                .c_str());
+        World::Reset();
+        return;
+    }
+    const double before = Time::time();
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        World::Get().Step();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        total += us;
+        worst = std::max(worst, us);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["animals"] = static_cast<double>(NavCrowd::agentCount());
+    state.counters["mean_us"] = total / n;
+    state.counters["worst_us"] = worst;
+    state.counters["us_per_animal"] = total / n / static_cast<double>(agents.size());
+    state.counters["mesh_build_ms"] = NavMesh::lastBuildMilliseconds();
+    state.counters["mesh_tiles"] = NavMesh::tileCount();
+    // A level that stopped, or animals that stood, measured the wrong thing.
+    if (Time::timeScale != 1.0f || !(Time::time() > before))
+        state.SkipWithError("the level stopped while it was measured");
+    else if (Moving(agents, 10) < agents.size() * 9 / 10)
+        state.SkipWithError("the animals stopped walking while they were measured");
+    World::Reset();
+}
+BENCHMARK(BM_NavigatingAnimals)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The navigation's own share: the same ground, agents with no body (nothing for
+// the physics or the drawing to follow), a camera where the player stands.
+void BM_CrowdAlone(benchmark::State& state) {
+    World::Reset();
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
+    GameObject::Create("eye")->AddComponent<Camera>();
+    std::vector<NavMeshAgent*> agents;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        GameObject* o = GameObject::Create("walker_" + std::to_string(i));
+        auto* agent = o->AddComponent<NavMeshAgent>();
+        agent->speed = 2.0f;
+        o->AddComponent<Roamer>()->seed = static_cast<uint32_t>(i + 7);
+        agents.push_back(agent);
+    }
+    World::Get().RunFrames(60);
+    if (!NavMesh::Ready() || Moving(agents, 30) < agents.size() * 9 / 10) {
+        state.SkipWithError("the agents do not walk on the mesh");
+        World::Reset();
+        return;
+    }
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        World::Get().Step();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        total += us;
+        worst = std::max(worst, us);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["mean_us"] = total / n;
+    state.counters["worst_us"] = worst;
+    state.counters["us_per_agent"] = total / n / static_cast<double>(agents.size());
+    World::Reset();
+}
+BENCHMARK(BM_CrowdAlone)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv);
+}
