@@ -2,10 +2,9 @@
 # The hunting bot wins every level of every set (6 sets x 20 levels), and in
 # each free-hunting variant keeps five animals on the map over ten minutes of
 # play. Runs headless, in parallel; prints the slowest level (wall and game time).
-# Usage: every_level_test.sh HUNT [LEVELS_JSON]
+# Usage: every_level_test.sh HUNT
 set -u
 hunt=$1
-levels_json=${2:-$(dirname "$0")/../../assets/levels.json}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 jobs=${HUNT_BOT_JOBS:-$(nproc)}
@@ -18,29 +17,32 @@ run_one() {
     mkdir -p "$dir/data"
     # Enough coins for free hunting's refills of bullets and time.
     "$hunt" prefs set mycoins 1000000 --data-dir "$dir/data" >/dev/null || return 1
-    local start end code
-    start=$(date +%s.%N)
+    local start code
+    start=$EPOCHREALTIME
     "$hunt" --headless --data-dir "$dir/data" --seed 7 --play "$@" --bot \
         >"$dir/out" 2>"$dir/err"
     code=$?
-    end=$(date +%s.%N)
-    echo "$code $(echo "$end - $start" | bc) $(grep '^bot: ' "$dir/err" | tail -1)" >"$dir/result"
+    echo "$code $(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }') \
+$(grep '^bot: ' "$dir/err" | tail -1)" >"$dir/result"
 }
 export -f run_one
 
-# Twenty levels a set, read from the content table so a new level is tested too.
-python3 - "$levels_json" >"$work/runs" <<'EOF'
-import json, sys
-sets = json.load(open(sys.argv[1]))["sets"]
-for key, levels in sets.items():
-    mode, place = key.split("_")
-    for n in range(1, len(levels) + 1):
-        print(f"{mode}_{place}_{n} {mode} {place} {n}")
-for variant in range(6):
-    print(f"free_{variant} free {variant}")
-EOF
+# Every level of every set: the game itself says how many levels a set has.
+: >"$work/runs"
+for mode in deer dino safari; do
+    for place in jungle snow; do
+        levels=$("$hunt" --headless --data-dir "$work/ask" --play $mode $place 10000 2>&1 |
+            sed -n 's/.* has \([0-9]*\) levels*,.*/\1/p')
+        [ -n "$levels" ] || {
+            echo "cannot tell how many levels $mode $place has"
+            exit 1
+        }
+        for n in $(seq 1 "$levels"); do echo "${mode}_${place}_$n $mode $place $n"; done >>"$work/runs"
+    done
+done
+for variant in 0 1 2 3 4 5; do echo "free_$variant free $variant" >>"$work/runs"; done
 [ "$(grep -c -v '^free' "$work/runs")" -ge 120 ] || {
-    echo "expected 120 levels in $levels_json"
+    echo "expected 120 levels, found $(grep -c -v '^free' "$work/runs")"
     exit 1
 }
 
@@ -55,7 +57,7 @@ while read -r name words; do
     read -r code wall line <<<"$result"
     if [ "$code" != 0 ]; then
         echo "FAIL $words (exit $code): $line"
-        tail -3 "$work/$name/err" | sed 's/^/    /'
+        grep -v '^bot: ' "$work/$name/err" | tail -5 | sed 's/^/    /'
         failed=1
     fi
     case $name in
