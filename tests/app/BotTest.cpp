@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +17,19 @@
 #include "support/SceneFixture.h"
 
 namespace {
+
+// line is before + a time such as "41.2" + after.
+bool Timed(const std::string& line, const std::string& before, const std::string& after) {
+    if (line.size() < before.size() + after.size() + 3 || line.rfind(before, 0) != 0 ||
+        line.compare(line.size() - after.size(), after.size(), after) != 0)
+        return false;
+    const std::string t = line.substr(before.size(), line.size() - before.size() - after.size());
+    const auto dot = t.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 2 != t.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i != dot && !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    return true;
+}
 
 TEST(BotLook, TurnsTheShortWayAtAFlicksPaceAtMost) {
     struct Case {
@@ -59,8 +72,7 @@ class BotRun : public SceneFixture {
 // Level 1 brings every panel: the instruction, the tutorial and the cut-scene's start.
 TEST_F(BotRun, WinsTheFirstLevelThroughItsPanelsAndTheLevelIsSaved) {
     EXPECT_EQ(Hunt(1, 0, 1, "dino jungle 1", 300), 0);
-    EXPECT_TRUE(std::regex_match(Line(), std::regex(R"(bot: dino jungle 1 complete in \d+\.\d s)")))
-        << Line();
+    EXPECT_TRUE(Timed(Line(), "bot: dino jungle 1 complete in ", " s")) << Line();
     EXPECT_EQ(PrefsStore::Current().Get(Keys::taturial), 1);  // skipped, as a player may
     EXPECT_EQ(Preferences::Instance().Level_new(), 2);
 }
@@ -96,9 +108,7 @@ TEST_F(BotRun, AHuntThatDoesNotEndInTimeIsAFailureThatSaysWhy) {
     LevelManager::Instance()->PlayerMain->GetComponent<GunHanddle>()->CurrentGun()->FireRate = 1e9f;
     report.str("");
     EXPECT_EQ(RunBot("deer jungle 3", false, 300, report), 1);
-    EXPECT_TRUE(std::regex_match(
-        Line(), std::regex(R"(bot: deer jungle 3 failed in \d+\.\d s: out of time)")))
-        << Line();
+    EXPECT_TRUE(Timed(Line(), "bot: deer jungle 3 failed in ", " s: out of time")) << Line();
 }
 
 TEST(BotCommandLine, NeedsAHeadlessLevelAndNoScript) {
