@@ -17,6 +17,7 @@
 #include "scenes/CameraDepth.h"
 #include "scenes/Looks.h"
 #include "world/AnimalAI.h"
+#include "world/Move_towards.h"
 
 namespace AnimalBodies {
 
@@ -40,6 +41,13 @@ constexpr PartPlan kParts[] = {
     {"Leg_3", "Leg", "_leg", MeshShape::Box, {0.3f, 0.3f, -0.6f}, {0.15f, 0.6f, 0.15f}},
     {"Leg_4", "Leg", "_leg", MeshShape::Box, {0.3f, 0.3f, 0.6f}, {0.15f, 0.6f, 0.15f}},
 };
+// How animals go: walking, running (a chase, a flight), resting at a waypoint,
+// and how far a wanderer strays from where it was put.
+constexpr float kWalk = 2.0f;
+constexpr float kRun = 6.0f;
+constexpr float kRest = 3.0f;
+constexpr float kWanderRadius = 8.0f;
+
 // The tail hangs from the rump: the "mesh" object's own shape, so the renderer
 // the game switches is drawn too.
 constexpr glm::vec3 kTailAt{0, 1.05f, -0.93f};
@@ -74,10 +82,34 @@ void BuildDeadBody(GameObject* dead, const std::string& material) {
     for (const PartPlan& p : kParts) Draw(GameObject::Create(p.name, pose), p, skin, p.at - body);
 }
 
+// The NPC AI kit's settings of an animal of the species.
+void Mind(GameObject* root, const std::string& name, const LevelContent::Species& species,
+          GameObject* player, Behaviour behaviour) {
+    auto* ai = root->AddComponent<AnimalAI>();
+    ai->player = player;
+    ai->walkSpeed = kWalk;
+    ai->runSpeed = kRun;
+    ai->delay_ = kRest;
+    ai->wanderRadius = behaviour == Behaviour::Wander ? kWanderRadius : 0.0f;
+    if (species.fleeRange > 0) {
+        // The kit flees instead of attacking: its attack range is the flight's.
+        ai->should_run = true;
+        ai->attackRange = species.fleeRange;
+        return;
+    }
+    ai->attackRange = species.attackRange;
+    if (species.attackRange > 0) {
+        ai->lookRange = species.sightRange;
+        ai->voice = root->AddComponent<AudioSource>();
+        ai->voice->clip = Lower(name) + "_roar";
+    }
+}
+
 }  // namespace
 
 GameObject* Template(const std::string& name, const std::string& kind,
-                     const LevelContent::Species& species, GameObject* player) {
+                     const LevelContent::Species& species, GameObject* player,
+                     Behaviour behaviour) {
     GameObject* root = GameObject::CreateTemplate(name);
     root->tag = "Animal";
     root->layer = kAnimalLayer;
@@ -100,15 +132,13 @@ GameObject* Template(const std::string& name, const std::string& kind,
     look->camera_->SetActive(false);
     root->AddComponent<MinimapItem>();
 
-    auto* agent = root->AddComponent<NavMeshAgent>();
-    agent->speed = 2.0f;
     root->AddComponent<Animator>();
-    if (species.attackRange > 0) {
-        auto* ai = root->AddComponent<AnimalAI>();
-        ai->player = player;
-        ai->attackRange = species.attackRange;
-        ai->voice = root->AddComponent<AudioSource>();
-        ai->voice->clip = Lower(name) + "_roar";
+    if (behaviour == Behaviour::Loop) {
+        // It walks its loop by itself; an agent would hold it to the mesh.
+        root->AddComponent<Move_towards>()->speed = kWalk;
+    } else {
+        root->AddComponent<NavMeshAgent>()->speed = kWalk;
+        Mind(root, name, species, player, behaviour);
     }
 
     for (const PartPlan& p : kParts) {

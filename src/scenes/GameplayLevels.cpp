@@ -6,12 +6,14 @@
 #include "gameplay/Coins_pickup.h"
 #include "gameplay/DamageManager.h"
 #include "gameplay/LevelManager.h"
+#include "platform/kits/WaypointGroup.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Renderer.h"
 #include "scenes/AnimalBodies.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
+#include "world/AnimalRoutes.h"
 #include "world/animal_spawner.h"
 #include "world/level_parent_manager.h"
 #include "world/level_spawn_manager.h"
@@ -20,19 +22,48 @@ using namespace SceneKit;
 
 namespace GameplayParts {
 
-GameObject* AnimalTemplates::Get(int species, int number) {
-    auto key = std::make_pair(species, number);
-    auto it = made_.find(key);
-    if (it != made_.end()) return it->second;
-    const auto s = static_cast<size_t>(species);
-    const std::string& kind = content_.showcaseAnimals[s];
-    GameObject* t = AnimalBodies::Template(kind + "_" + std::to_string(number), kind,
-                                           content_.species[s], player_);
-    made_[key] = t;
-    return t;
+namespace {
+
+using AnimalBodies::Behaviour;
+
+// How the animal with this number in a level's line-up goes, so every level
+// has some of each. A template is shared by the levels, so this depends on the
+// number only. Free hunting's (numbered past a level's) wander.
+Behaviour BehaviourOf(const LevelContent::Species& species, int number) {
+    if (number > LevelContent::kMostAnimals) return Behaviour::Wander;
+    if (species.attackRange > 0) return number % 2 == 1 ? Behaviour::Patrol : Behaviour::Wander;
+    constexpr Behaviour kPrey[] = {Behaviour::Loop, Behaviour::Patrol, Behaviour::Wander};
+    return kPrey[number % 3];
 }
 
-namespace {
+// A patrol's waypoints: a diamond about the mark, first straight ahead of an
+// animal put on it (facing the player's start), so it sets off without turning.
+constexpr glm::vec3 kRoute[] = {{0, 0, -5}, {-6, 0, 0}, {0, 0, 5}, {6, 0, 0}};
+// Prey runs this much farther from the player's start than its mark.
+constexpr float kRefugeFarther = 20.0f;
+
+// Animal a's route and refuge in the level's scenery, handed to it by the
+// scenery's AnimalRoutes when it is put on mark.
+void PlaceRoute(GameObject* scenery, AnimalRoutes& routes, GameObject* mark, int a,
+                Behaviour behaviour) {
+    const std::string n = std::to_string(a + 1);
+    const glm::vec3 at = mark->transform.localPosition;
+    routes.marks.emplace_back(mark);
+    WaypointGroup* group = nullptr;
+    if (behaviour != Behaviour::Wander) {
+        GameObject* route = Node("route_" + n, scenery);
+        route->transform.localPosition = at;
+        group = route->AddComponent<WaypointGroup>();
+        for (size_t w = 0; w < std::size(kRoute); ++w)
+            Node("waypoint_" + std::to_string(w + 1), route)->transform.localPosition = kRoute[w];
+    }
+    routes.routes.emplace_back(group);
+    GameObject* refuge = Node("refuge_" + n, scenery);
+    const glm::vec3 away =
+        glm::length(at) > 0 ? glm::normalize(glm::vec3(at.x, 0, at.z)) : glm::vec3(0, 0, 1);
+    refuge->transform.localPosition = at + away * kRefugeFarther;
+    routes.refuges.emplace_back(refuge);
+}
 
 // Coins on the way from the player's start towards the animals; the player
 // walks through them (they are triggers: they stop no one and no shot).
@@ -70,6 +101,19 @@ glm::vec3 AnimalMark(int a) {
     return {at.x, 0, at.y + 60.0f * static_cast<float>(a / kCount)};
 }
 
+GameObject* AnimalTemplates::Get(int species, int number) {
+    auto key = std::make_pair(species, number);
+    auto it = made_.find(key);
+    if (it != made_.end()) return it->second;
+    const auto s = static_cast<size_t>(species);
+    const std::string& kind = content_.showcaseAnimals[s];
+    GameObject* t =
+        AnimalBodies::Template(kind + "_" + std::to_string(number), kind, content_.species[s],
+                               player_, BehaviourOf(content_.species[s], number));
+    made_[key] = t;
+    return t;
+}
+
 glm::vec3 FreeSpawnPoint(int k) {
     const float angle = glm::radians(72.0f * static_cast<float>(k));
     return {40.0f * std::sin(angle), 0, 40.0f * std::cos(angle)};
@@ -89,12 +133,15 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
             Node("animals", scenery);  // first child: the spawned animals go here
             auto* spawn = scenery->AddComponent<level_spawn_manager>();
             scenery->AddComponent<level_parent_manager>();
+            auto* routes = scenery->AddComponent<AnimalRoutes>();  // after the spawner
+            const auto& species = content.species[static_cast<size_t>(level.animal)];
             for (int a = 0; a < level.objective; ++a) {
                 GameObject* mark = Node("AnimalPoint_" + std::to_string(a + 1), scenery);
                 mark->transform.localPosition = AnimalMark(a);
                 mark->transform.localRotation = Transform::Euler({0, 180.0f, 0});
                 spawn->animals_prefeb.emplace_back(animals.Get(level.animal, a + 1));
                 spawn->animals_position.emplace_back(mark);
+                PlaceRoute(scenery, *routes, mark, a, BehaviourOf(species, a + 1));
             }
             PlaceCoins(scenery);
             GameObject* start = Node("SpawnPoint_" + n, set);

@@ -236,6 +236,11 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
         sp.hp = r.Int(r.Member(k, e, "hp"), e + ".hp", 1, 100000);
         sp.scale = r.Float(r.Member(k, e, "scale"), e + ".scale", 0.1f, 20);
         sp.attackRange = r.Float(r.Member(k, e, "attack_range"), e + ".attack_range", 0, 100);
+        // How the animal meets the player; a kind without them only roams.
+        if (k.contains("sight_range"))
+            sp.sightRange = r.Float(k["sight_range"], e + ".sight_range", 0, 200);
+        if (k.contains("flee_range"))
+            sp.fleeRange = r.Float(k["flee_range"], e + ".flee_range", 0, 200);
         c.species.push_back(sp);
     }
     c.delay = r.List<float>(root, "delay", 1, [&](const json& v, const std::string& e) {

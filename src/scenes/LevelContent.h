@@ -30,6 +30,8 @@ struct LevelContent {
         int hp = 100;
         float scale = 1.0f;        // of the whole body
         float attackRange = 0.0f;  // 0: it never attacks
+        float sightRange = 0.0f;   // a player nearer is stalked and chased; 0: never
+        float fleeRange = 0.0f;    // a player nearer makes it run to its refuge; 0: never
     };
     // In set order (Selection::SetIndex).
     static constexpr std::array<const char*, Selection::kSets> kSetNames = {

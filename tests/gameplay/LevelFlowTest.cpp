@@ -8,6 +8,7 @@
 #include "platform/audio/AudioLog.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/kits/NpcAI.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/LevelContent.h"
 #include "state/GameManager.h"
@@ -35,6 +36,11 @@ LevelManager& Flow() {
 int LastLevel(int mode, int environment) {
     return static_cast<int>(
         LevelContent::Load(AssetPath("levels.json")).Set(mode, environment).size());
+}
+
+// The raptors keep to their rounds: these tests watch the clock, not a chase.
+void CalmAnimals() {
+    for (auto* ai : GameObject::FindObjectsOfType<NpcAI>()) ai->lookRange = 0;
 }
 
 class LevelFlow : public SceneFixture {};
@@ -67,6 +73,7 @@ TEST_F(LevelFlow, InstructionPanelFreezesTimeUntilPlay) {
 TEST_F(LevelFlow, TimedLevelCountsDownTurnsRedAndFailsAtZero) {
     Play(kDino, kJungle, 2);  // 60 s, two raptors
     ASSERT_EQ(Run(kStartLevel), "");
+    CalmAnimals();
     EXPECT_TRUE(Shown("Timer"));
     RunFor(1);
     EXPECT_EQ(Inspect("Timer_txt"), "@ Canvas/Hud/Timer/Timer_txt active=1 text='00:59'");
@@ -97,6 +104,7 @@ TEST_F(LevelFlow, TimedLevelCountsDownTurnsRedAndFailsAtZero) {
 TEST_F(LevelFlow, LastKillStopsTheTimerThenGreatJobThenThePanel) {
     Play(kDino, kJungle, 2);
     ASSERT_EQ(Run(kStartLevel), "");
+    CalmAnimals();
     RunFor(54.5);  // 5 s left
     ASSERT_EQ(Run("click TestObjectiveCompleteBtnClick\n"), "");
     EXPECT_EQ(Run("click TestObjectiveCompleteBtnClick\n"), "");

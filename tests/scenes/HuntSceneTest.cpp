@@ -24,6 +24,8 @@ std::vector<DamageManager*> Animals() {
 // its parts finds a layer-9 collider that counts against that animal, even
 // though the animals stand under the level's scenery.
 void ExpectEveryAnimalHittable(const std::string& where, size_t expected, bool underLevel) {
+    // The animals have moved this frame: the collision world sees them there next.
+    Physics::Simulate(0);
     auto animals = Animals();
     ASSERT_EQ(animals.size(), expected) << where;
     const glm::vec3 from = AutoFire::instance->Shootpoint->transform.Position();

@@ -15,6 +15,7 @@ constexpr float kArrive = 0.25f;       // beyond the agent's stopping distance
 constexpr float kReplan = 0.5f;        // a pursued player moved this far: head for the new place
 constexpr float kLeash = 1.25f;        // times lookRange: a pursuit gives up beyond it
 constexpr float kStuckSeconds = 3.0f;  // no headway this long: take the goal as reached
+constexpr float kFleeFarther = 10.0f;  // beyond attackRange: where a flight without refuge ends
 
 float Flat(const glm::vec3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -140,12 +141,16 @@ void NpcAI::Update() {
     }
     if (distance < attackRange) {
         if (should_run && legs && legs->enabled()) {
+            const bool fleeing = mode_ == Mode::Flee;
             mode_ = Mode::Flee;
             speed = runSpeed;
             legs->speed = runSpeed * speedAmount;
             legs->isStopped = false;
             if (GameObject* refuge = new_point.Get())
                 legs->SetDestination(refuge->transform.Position());
+            else if (distance > 0.01f && (!fleeing || Arrived()))
+                // No refuge: straight away from the player, out of reach.
+                legs->SetDestination(here - toPlayer / distance * (attackRange + kFleeFarther));
             SetAnimState(2);
             return;
         }
