@@ -191,6 +191,8 @@ void AdsReport::ReadAnalytics(std::istream& in) {
 void AdsReport::ResetRun() {
     requestTier_.fill(std::nullopt);
     showTier_.fill(std::nullopt);
+    openRequests_ = {};
+    openShows_ = {};
 }
 
 bool AdsReport::AdLine(std::string_view rest) {
@@ -247,14 +249,22 @@ bool AdsReport::AdLine(std::string_view rest) {
         case Step::LoadRequest: {
             const std::size_t t = tierOf(0);
             pendingRequest = t;
+            ++openRequests_[f][t];
             ++counts_[f][t].requests;
             break;
         }
-        case Step::Loaded:
-            ++counts_[f][tierOf(pendingRequest)].fills;
+        case Step::Loaded: {
+            const std::size_t t = tierOf(pendingRequest);
+            if (openRequests_[f][t] == 0) break;  // a repeat, or its request is not in this log
+            --openRequests_[f][t];
+            ++counts_[f][t].fills;
             break;
+        }
         case Step::NoInventory: {
-            Counts& c = counts_[f][tierOf(pendingRequest)];
+            const std::size_t t = tierOf(pendingRequest);
+            if (openRequests_[f][t] == 0) break;
+            --openRequests_[f][t];
+            Counts& c = counts_[f][t];
             ++c.failures;
             ++c.errors[std::string(hasError ? error : std::string_view("(no error text)"))];
             break;
@@ -266,13 +276,22 @@ bool AdsReport::AdLine(std::string_view rest) {
             ++counts_[f][t].showCalls;
             break;
         }
-        case Step::WillDisplay:
-            if (banner) ++counts_[f][tierOf(pendingShow ? pendingShow : pendingRequest)].shows;
+        case Step::WillDisplay: {
+            const std::size_t t = tierOf(pendingShow ? pendingShow : pendingRequest);
+            if (banner)
+                ++counts_[f][t].shows;
+            else
+                ++openShows_[f][t];
             break;
-        case Step::Displayed:
+        }
+        case Step::Displayed: {
             // A banner's opening is a tap on it; a full-screen ad's is the ad on screen.
-            if (!banner) ++counts_[f][tierOf(pendingShow ? pendingShow : pendingRequest)].shows;
+            const std::size_t t = tierOf(pendingShow ? pendingShow : pendingRequest);
+            if (banner || openShows_[f][t] == 0) break;
+            --openShows_[f][t];
+            ++counts_[f][t].shows;
             break;
+        }
         case Step::Other:
             break;
     }

@@ -75,6 +75,11 @@ class AdsReport {
     // lines that carry no tier suffix belong to them.
     std::array<std::optional<std::size_t>, kFormats> requestTier_{};
     std::array<std::optional<std::size_t>, kFormats> showTier_{};
+    // Requests not yet answered and full-screen ads about to open, per tier:
+    // an object with its handlers attached twice writes its loaded and opening
+    // lines twice for one ad, and the second counts for nothing.
+    std::array<std::array<long, kTiers>, kFormats> openRequests_{};
+    std::array<std::array<long, kTiers>, kFormats> openShows_{};
     FileStats debug_;
     FileStats analytics_;
     long designSent_ = 0;

@@ -15,7 +15,9 @@ namespace {
 // One walk of every format, in the manager's own line formats: the interstitial
 // fails at High and Medium and fills at Low; the video's lines name no tier
 // after its requests; the rewarded video is shown at High and pays; the small
-// smart banner writes its High request and fill without a suffix.
+// smart banner writes its High request and fill without a suffix. The
+// interstitial's Medium object was requested twice, so its handlers run twice
+// for its one fill and one opening.
 const char* const kWalk = R"(QV >> System Memory is greater than 1024, Showing Ads
 QV >> Admob:Initialized
 event Is:: Admob_Initialized
@@ -35,9 +37,11 @@ QV >> Admob:iad:LoadRequest_H_Ecpm
 QV >> Admob:iad:NoInventory_H_Ecpm :: No fill.
 QV >> Admob:iad:LoadRequest_M_Ecpm
 QV >> Admob:iad:Loaded_M_Ecpm
+QV >> Admob:iad:Loaded_M_Ecpm
 QV >> Admob:iad:ShowCall:Offline
 QV >> Admob_iad_ShowCall_Offline
 QV >> Admob:iad:WillDisplay_M_Ecpm
+QV >> Admob:iad:Displayed_M_Ecpm
 QV >> Admob:iad:Displayed_M_Ecpm
 QV >> Admob:vad:LoadRequest_H_ECPM
 QV >> Admob:vad:NoInventory :: No fill.
