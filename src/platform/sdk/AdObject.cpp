@@ -1,0 +1,49 @@
+#include "platform/sdk/AdObject.h"
+
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/MobileAdsEventExecutor.h"
+
+AdObject::AdObject(AdFormat format, std::string unitId)
+    : format_(format), unitId_(std::move(unitId)) {}
+
+void AdObject::OnSdkThread(double delay, std::function<void(AdObject&)> step) {
+    AdNetwork::Get().Schedule(delay, [self = shared_from_this(), step = std::move(step)] {
+        if (self->IsDestroyed()) return;
+        MobileAdsEventExecutor::SourceScope scope(self);
+        step(*self);
+    });
+}
+
+void AdObject::LoadAd(const AdRequest&) {
+    AdNetwork& network = AdNetwork::Get();
+    std::lock_guard lock(network.StateMutex());
+    if (IsDestroyed() || state_ == State::Showing) return;
+    state_ = State::Loading;
+    unsigned request = ++requests_;
+    AdNetwork::Answer answer = network.NextAnswer(format_, unitId_);
+    OnSdkThread(answer.latency, [request, answer](AdObject& self) {
+        {
+            std::lock_guard stateLock(AdNetwork::Get().StateMutex());
+            // Only the latest request decides the state; every request is answered.
+            if (request == self.requests_ && self.state_ == State::Loading) {
+                self.state_ = answer.fill ? State::Loaded : State::Idle;
+                if (answer.fill) self.viewer_ = {answer.closeAfter, answer.watchToEnd};
+            }
+        }
+        self.Answered(answer.fill, answer.error);
+        if (answer.fill)
+            self.OnAdLoaded.Invoke();
+        else
+            self.OnAdFailedToLoad.Invoke(AdError(answer.error));
+    });
+}
+
+bool AdObject::IsLoaded() const {
+    std::lock_guard lock(AdNetwork::Get().StateMutex());
+    return state_ == State::Loaded && !destroyed_;
+}
+
+void AdObject::Destroy() {
+    if (destroyed_.exchange(true)) return;
+    Destroyed();
+}
