@@ -309,13 +309,15 @@ void Bot::Hunt() {
         blockedFrames_ = 0;
     }
 
-    if (ready && distance > kZoomBeyond && !gun->Zooming && !zoomedForShot_ &&
+    // The scope steps through its levels and back to none: a press that stepped
+    // past the last one is followed by another.
+    if (ready && distance > kZoomBeyond && !gun->Zooming && zoomPresses_ < 2 &&
         Off(current, wanted) < 10.0f) {
         Press("Fire2", true);
-        zoomedForShot_ = true;
+        ++zoomPresses_;
     } else if (ready && aligned && clear) {
         Press("Fire1", true);
-        zoomedForShot_ = false;
+        zoomPresses_ = 0;
     }
 
     const bool onVehicle =

@@ -70,15 +70,13 @@ class Bot {
     glm::vec3 leadFrom_{0.0f};
     int leadPart_ = 0;
     long leadFrame_ = -1;
-    int part_ = 0;                // 0 head, 1 heart, 2 body: the next part when one is hidden
-    long blockedFrames_ = 0;      // aligned on the target but something stands between
-    long stuckSince_ = -1;        // frame the walk stopped getting anywhere
-    glm::vec3 walkFrom_{0.0f};    // where the current stretch of walking began
-    long walkCheck_ = 0;          // frame of walkFrom_
-    long sidestepUntil_ = -1;     // around an obstacle until this frame
-    float sidestep_ = 1.0f;       // its direction
-    bool zoomedForShot_ = false;  // pressed Fire2 since the last shot
-    bool refillAsked_ = false;
+    int part_ = 0;              // 0 head, 1 heart, 2 body: the next part when one is hidden
+    long blockedFrames_ = 0;    // aligned on the target but something stands between
+    glm::vec3 walkFrom_{0.0f};  // where the current stretch of walking began
+    long walkCheck_ = 0;        // frame of walkFrom_
+    long sidestepUntil_ = -1;   // around an obstacle until this frame
+    float sidestep_ = 1.0f;     // its direction
+    int zoomPresses_ = 0;       // Fire2 presses since the last shot
     std::vector<Ref<DamageManager>> living_;  // free hunting's animals alive last frame
     int kills_ = 0;
     int fewest_ = -1;  // the fewest animals on the map in free hunting
