@@ -478,7 +478,10 @@ int RunAdsReport(const std::filesystem::path& dataDir,
     }
     if (std::filesystem::is_regular_file(analyticsFile, ec)) {
         std::ifstream in(analyticsFile, std::ios::binary);
-        if (in) report.ReadAnalytics(in);
+        if (in)
+            report.ReadAnalytics(in);
+        else
+            err << "hunt: cannot read " << EscapedText(analyticsFile.string()) << '\n';
     }
     for (const auto& [file, stats] :
          {std::pair{debugFile, report.debugLog()}, std::pair{analyticsFile, report.analytics()}}) {
