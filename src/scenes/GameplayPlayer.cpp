@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraFollow.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/PoseFollow.h"
 #include "platform/render/Renderer.h"
 #include "scenes/AnimalBodies.h"
@@ -22,6 +23,8 @@
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 #include "state/Layers.h"
+#include "world/for_jeep_pos.h"
+#include "world/for_particls.h"
 
 using namespace SceneKit;
 
@@ -41,6 +44,27 @@ namespace {
 
 // Near enough for the rifle held in front of the eye.
 constexpr float kRifleNearClip = 0.05f;
+
+// An effect of the slow-motion shot: it plays on while game time is frozen.
+void ShotEffect(GameObject* at, bool trail) {
+    auto* effect = at->AddComponent<ParticleSystem>();
+    if (trail) {
+        effect->rateOverTime = 40.0f;
+        effect->startSpeed = 0.3f;
+        effect->startLifetime = 0.4f;
+        effect->coneAngle = 180.0f;
+    } else {
+        effect->loop = false;
+        effect->duration = 0.5f;
+        effect->rateOverTime = 0.0f;
+        effect->burst = 30;
+        effect->startSpeed = 4.0f;
+        effect->startLifetime = 0.8f;
+        effect->coneAngle = 60.0f;
+        effect->gravity = {0, -9.8f, 0};
+    }
+    at->AddComponent<for_particls>();
+}
 
 // The slow-motion bullet: its clip (on real time, the game is frozen) starts
 // the flight; its parts fall away; it tests its path against the animals.
@@ -79,9 +103,12 @@ GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
     parts->centr->transform.localRotation = alongFlight;
     Looks::Dress(parts->centr.Get(), MeshShape::Cylinder, {0.03f, 0.08f, 0.03f}, "brass");
     parts->particle_bullet = Node("particle_bullet", b);
+    ShotEffect(parts->particle_bullet.Get(), true);
     parts->fly_sound = Sound("fly_sound", b, "bullet_fly", true, false);
     parts->hit_particles = Node("hit_particles", b, false);
+    ShotEffect(parts->hit_particles.Get(), false);
     flight->particles_new = Node("particles_new", b, false);
+    ShotEffect(flight->particles_new.Get(), false);
     parts->gun = gunModel;
     parts->new_cam = newCam;
     return b;
@@ -128,6 +155,7 @@ PlayerRig BuildPlayer() {
     auto* health = r.main->AddComponent<DamageManager>();
     health->IsPlayer = true;
     health->hp = 100;
+    r.main->AddComponent<for_jeep_pos>();  // rides the jeep in safari hunting
 
     GameObject* head = Node("head", r.main);
     motor->head = head;

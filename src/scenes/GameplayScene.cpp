@@ -1,21 +1,32 @@
 #include "scenes/GameplayScene.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "gameplay/Coins_pickup.h"
+#include "gameplay/Gameplay_Manager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/for_objective_new.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kits/AS_Environment.h"
 #include "platform/kits/AS_Manager.h"
 #include "platform/kits/ScoreBoard.h"
+#include "platform/kits/WaypointGroup.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 #include "state/Selection.h"
+#include "world/Rotate.h"
+#include "world/WaypointController.h"
+#include "world/for_reflection_prob.h"
+#include "world/itwee_animator.h"
+#include "world/jeep_positon_handler.h"
 
 using namespace SceneKit;
 using namespace GameplayParts;
@@ -26,7 +37,11 @@ namespace {
 // origin at eye height: open-topped, so the view over the bonnet stays clear.
 void BuildJeep(GameObject* jeep) {
     Looks::Shape("body", jeep, MeshShape::Box, {1.9f, 0.5f, 4.0f}, "jeep_body", {0, 0.75f, 0.3f});
-    Looks::Shape("windscreen", jeep, MeshShape::Box, {1.7f, 0.4f, 0.04f}, "glass", {0, 1.2f, 1.3f});
+    // The windscreen takes the look of the place it drives through.
+    Renderer* windscreen = Looks::Shape("windscreen", jeep, MeshShape::Box, {1.7f, 0.4f, 0.04f},
+                                        "glass", {0, 1.2f, 1.3f});
+    windscreen->gameObject()->AddComponent<for_reflection_prob>()->jungle = "glass";
+    windscreen->gameObject()->GetComponent<for_reflection_prob>()->snow = "ice";
     Looks::Shape("spare_wheel", jeep, MeshShape::Cylinder, {0.75f, 0.25f, 0.75f}, "tyre",
                  {0, 1.0f, -1.85f})
         ->transform()
@@ -39,6 +54,88 @@ void BuildJeep(GameObject* jeep) {
                              {0.8f, 0.3f, 0.8f}, "tyre", {x, 0.4f, z});
             wheel->transform().localRotation = Transform::Euler({0, 0, 90});  // axle along x
         }
+}
+
+// The jeep's trail: a loop round the level's animal marks (AnimalMark), at least
+// 13 m from every mark and clear of the scenery's trees and rocks, driven
+// clockwise seen from above, so the animals are on the jeep's right.
+constexpr std::array<glm::vec3, 12> kJeepRoute{{{-23, 0, 108},
+                                                {9, 0, 122},
+                                                {45, 0, 117},
+                                                {55, 0, 69},
+                                                {31, 0, 28},
+                                                {28, 0, 11},
+                                                {-20, 0, 13},
+                                                {-24, 0, 22},
+                                                {-41, 0, 34},
+                                                {-87, 0, 50},
+                                                {-77, 0, 91},
+                                                {-52, 0, 118}}};
+// The starting waypoint of level n + 1 of both safari sets: from each, every
+// animal of the level is in clear sight as the level begins (no animal hides
+// another), and the starts go round the trail from level to level.
+constexpr std::array<int, 20> kJeepStarts{0, 5, 10, 2, 4, 7, 9, 6, 4, 10,
+                                          1, 7, 6,  9, 1, 6, 1, 9, 1, 9};
+// Where the player rides: above the jeep's origin at eye height, facing right,
+// towards the animals inside the loop.
+constexpr glm::vec3 kSeat{0, 1.6f, 0};
+constexpr float kSeatYaw = 90.0f;
+
+// The route, one start placement per waypoint, the drive and its start per
+// level; the safari levels' spawn points become seats on the jeep, so the
+// level flow seats the player on it wherever the jeep starts.
+void WireJeep(GameObject* jeep, LevelManager& lm, const LevelContent& content) {
+    GameObject* route = Node("jeep_route");
+    GameObject* starts = Node("jeep_position");
+    for (size_t k = 0; k < kJeepRoute.size(); ++k) {
+        const std::string n = std::to_string(k + 1);
+        Node("waypoint_" + n, route)->transform.localPosition = kJeepRoute[k];
+        Node("start_" + n, starts)->transform.localPosition = kJeepRoute[k];
+    }
+    auto* group = route->AddComponent<WaypointGroup>();
+    auto* drive = jeep->AddComponent<WaypointController>();
+    drive->pointGroup = group;
+    drive->SetEnabled(false);  // until the handler has put the jeep on its start
+
+    auto* handler = jeep->AddComponent<jeep_positon_handler>();
+    handler->jeep = jeep;
+    handler->jeep_position = starts;
+    // Every safari level of either set; free safari plays with the level number
+    // last chosen, which is one of them. Past the table's end the starts repeat.
+    const size_t levels =
+        std::max({content.Set(Selection::kSafari, Selection::kJungle).size(),
+                  content.Set(Selection::kSafari, Selection::kSnow).size(), size_t{1}});
+    for (size_t n = 0; n < levels; ++n)
+        handler->start_point.push_back(kJeepStarts[n % kJeepStarts.size()]);
+
+    const auto tables = lm.Tables();
+    for (int env : {Selection::kJungle, Selection::kSnow}) {
+        const int set = *Selection::SetIndex(Selection::kSafari, env);
+        GameObject* seats = Node(std::string("seat_") + LevelContent::kSetNames[set], jeep);
+        seats->transform.localPosition = kSeat;
+        seats->transform.localRotation = Transform::Euler({0, kSeatYaw, 0});
+        for (Level_Data& level : *tables[static_cast<size_t>(set)])
+            if (GameObject* seat = level.SpawnPoint.Get()) {
+                seat->SetParent(seats, false);
+                seat->transform.localPosition = glm::vec3(0.0f);
+                seat->transform.localRotation = glm::quat(1, 0, 0, 0);
+            }
+    }
+}
+
+// Small touches: the coins spin, the next-level button pulses.
+void AddEffects(GameObject* levels, GameObject* canvas) {
+    for (Coins_pickup* coin : levels->GetComponentsInChildren<Coins_pickup>(true)) {
+        coin->gameObject()->AddComponent<Rotate>();
+        if (GameObject* sparks = coin->paricles_.Get()) {
+            auto* effect = sparks->AddComponent<ParticleSystem>();
+            effect->loop = false;
+            effect->rateOverTime = 0.0f;
+            effect->burst = 20;
+        }
+    }
+    if (GameObject* next = canvas->FindChild("LevelComplete/NextLevel"))
+        next->AddComponent<itwee_animator>();
 }
 
 }  // namespace
@@ -57,7 +154,9 @@ void BuildGameplayScene() {
     BuildJeep(jeep);
     GameObject* sounds = BuildLevelSounds(*lm);
     AnimalTemplates animals(content, playerMain);
-    BuildLevels(*lm, content, Node("Levels"), animals);
+    GameObject* levels = Node("Levels");
+    BuildLevels(*lm, content, levels, animals);
+    WireJeep(jeep, *lm, content);
     BuildFreeHunting(*lm, content, animals);
     lm->free_mode_position = Node("free_mode_position");
     lm->free_mode_position->transform.localPosition = kFreeModePosition;
@@ -84,6 +183,10 @@ void BuildGameplayScene() {
     BuildTutorial(b);
     BuildPanels(b);
     BuildCutScene(b);
+    AddEffects(levels, b.canvas);
+    if (b.hudManager)
+        if (auto* look = jeep->GetComponentInChildren<for_reflection_prob>(true))
+            look->env = b.hudManager->envirment_;
 }
 
 namespace GameplayParts {
