@@ -157,7 +157,8 @@ void NpcAI::Update() {
         if (!attackFinished) return;
         if (distance > 0.01f) transform().LookAt(here + toPlayer);
         if (Time::time() >= attackTime) {
-            mode_ = Mode::Idle;
+            // A pursuer goes on with its pursuit after the blow.
+            mode_ = lookRange > 0 ? Mode::Pursue : Mode::Idle;
             heldAmount_ = speedAmount;
             restoreAmount_ = true;
             StartCoroutine(Attack());
