@@ -18,6 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/World.h"
+#include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/SystemInfo.h"
@@ -199,6 +200,13 @@ int RunGame(const Options& options) {
     Debug::OpenFile(DataFolder::Get() / "debug.log");
     Debug::SetEcho(true);
     Random::InitState(options.seed);
+    MobileAds::SetSeed(options.seed);
+    if (std::string problem; !MobileAds::ConfigureFrom(
+            options.ads ? std::optional<std::filesystem::path>(*options.ads) : std::nullopt,
+            DataFolder::Get(), problem)) {
+        std::cerr << "hunt: " << problem << '\n';
+        return 1;
+    }
     Application::SetOffline(options.offline);
     if (options.memoryMb) SystemInfo::SetSystemMemorySize(*options.memoryMb);
 
@@ -269,6 +277,8 @@ int RunHunt(int argc, char** argv) {
     app.add_flag("--bot", options.bot,
                  "Headless with --play: a bot hunts the level through the player's input and "
                  "prints the outcome (exit 0 on a win)");
+    app.add_option("--ads", options.ads,
+                   "The simulated ad network's fills, failures and latencies (JSON)");
     app.add_option("--frames-report", options.framesReport,
                    "Write the window's frame times (logic and drawing) to this file");
 

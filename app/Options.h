@@ -17,7 +17,8 @@ struct Options {
     std::vector<std::string> screenshots;  // SECONDS FILE pairs
     std::optional<std::string> record;
     std::optional<std::string> framesReport;
-    bool bot = false;  // the QA player hunts the --play level, headless
+    bool bot = false;                // the QA player hunts the --play level, headless
+    std::optional<std::string> ads;  // the simulated ad network, not the data folder's ads.json
 };
 
 // The selection a --play request makes, as the mode screen would have made it.
