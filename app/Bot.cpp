@@ -25,14 +25,13 @@
 
 namespace {
 
-constexpr float kMaxTurn = 12.0f;      // degrees a frame: a quick flick of the mouse
-constexpr float kZoomBeyond = 25.0f;   // metres; nearer animals are shot without the scope
-constexpr float kWalkBeyond = 45.0f;   // metres; farther ones are walked up to
-constexpr float kRunBeyond = 90.0f;    // ... at a run
-constexpr float kCloseEnough = 20.0f;  // an animal in sight this near is not walked at
-constexpr long kBlockedFrames = 20;    // aimed at a part hidden behind something: try another
-constexpr long kStuckCheck = 60;       // frames between checks that a walk gets anywhere
-constexpr long kSidestep = 45;         // frames of stepping aside around an obstacle
+constexpr float kMaxTurn = 12.0f;     // degrees a frame: a quick flick of the mouse
+constexpr float kZoomBeyond = 25.0f;  // metres; nearer animals are shot without the scope
+constexpr float kWalkBeyond = 45.0f;  // metres; farther ones are walked up to
+constexpr float kRunBeyond = 90.0f;   // ... at a run
+constexpr long kBlockedFrames = 20;   // aimed at a part hidden behind something: try another
+constexpr long kStuckCheck = 60;      // frames between checks that a walk gets anywhere
+constexpr long kSidestep = 45;        // frames of stepping aside around an obstacle
 const char* const kParts[] = {"Head", "Heart", "Body"};  // vital first
 
 const glm::vec4 kGreen{0, 1, 0, 1};
@@ -264,15 +263,22 @@ void Bot::Hunt() {
 
     const bool ready = gun->Active && gun->gunState == 0 && gun->AmmoIn >= 1 &&
                        gun->timefire + gun->FireRate < Time::time();
-    if (gun->gunState == 0 && gun->AmmoIn < 1) Input::SetKey(KeyCode::R, true);  // empty
-
     if (gun->AmmoPack == 0 && gun->Clip <= 0 && gun->AmmoIn < 1) {
         Finish(false, "the rifle is out of rounds");
         return;
     }
+    // R with the chamber empty, or the magazine empty while nothing is in the sights.
+    auto reload = [&](bool sighted) {
+        const bool due = gun->gunState == 0 && (gun->AmmoIn < 1 || (gun->Clip <= 0 && !sighted));
+        if (due) Input::SetKey(KeyCode::R, true);
+        return due;
+    };
 
     Target target;
-    if (!PickTarget(eye.Position(), target)) return;
+    if (!PickTarget(eye.Position(), target)) {
+        reload(false);
+        return;
+    }
     // Where the part will be when this frame's shot goes: it moves on as it did.
     const double dt = Time::deltaTime();
     glm::vec3 lead{0.0f};
@@ -311,8 +317,10 @@ void Bot::Hunt() {
 
     // The scope steps through its levels and back to none: a press that stepped
     // past the last one is followed by another.
-    if (ready && distance > kZoomBeyond && !gun->Zooming && zoomPresses_ < 2 &&
-        Off(current, wanted) < 10.0f) {
+    if (reload(Off(current, wanted) < 10.0f)) {
+        // the reload takes its time; aim on meanwhile
+    } else if (ready && distance > kZoomBeyond && !gun->Zooming && zoomPresses_ < 2 &&
+               Off(current, wanted) < 10.0f) {
         Press("Fire2", true);
         ++zoomPresses_;
     } else if (ready && aligned && clear) {
@@ -328,8 +336,7 @@ void Bot::Hunt() {
     const glm::vec3 flat{toward.x, 0, toward.z};
     const float along = glm::length(flat);
     const bool hidden = blockedFrames_ >= 3 * kBlockedFrames;
-    if (!onVehicle && (along > kWalkBeyond || (hidden && along > 3.0f)) &&
-        !(along < kCloseEnough && !hidden))
+    if (!onVehicle && (along > kWalkBeyond || (hidden && along > 3.0f)))
         Walk(along, player->transform.Position());
     else
         walkCheck_ = frames_, walkFrom_ = player->transform.Position();
