@@ -40,8 +40,9 @@ void BuildJeep(GameObject* jeep) {
     // The windscreen takes the look of the place it drives through.
     Renderer* windscreen = Looks::Shape("windscreen", jeep, MeshShape::Box, {1.7f, 0.4f, 0.04f},
                                         "glass", {0, 1.2f, 1.3f});
-    windscreen->gameObject()->AddComponent<for_reflection_prob>()->jungle = "glass";
-    windscreen->gameObject()->GetComponent<for_reflection_prob>()->snow = "ice";
+    auto* look = windscreen->gameObject()->AddComponent<for_reflection_prob>();
+    look->jungle = "glass";
+    look->snow = "ice";
     Looks::Shape("spare_wheel", jeep, MeshShape::Cylinder, {0.75f, 0.25f, 0.75f}, "tyre",
                  {0, 1.0f, -1.85f})
         ->transform()
@@ -73,7 +74,7 @@ constexpr std::array<glm::vec3, 12> kJeepRoute{{{-23, 0, 108},
                                                 {-52, 0, 118}}};
 // The starting waypoint of level n + 1 of both safari sets: from each, every
 // animal of the level is in clear sight as the level begins (no animal hides
-// another), and the starts go round the trail from level to level.
+// another); the larger line-ups leave few such places on the trail.
 constexpr std::array<int, 20> kJeepStarts{0, 5, 10, 2, 4, 7, 9, 6, 4, 10,
                                           1, 7, 6,  9, 1, 6, 1, 9, 1, 9};
 // Where the player rides: above the jeep's origin at eye height, facing right,

@@ -8,7 +8,7 @@
 // Emits particles from its object and moves them, each frame on scaled time:
 // a frozen game freezes its effects. Simulate advances it by hand, with or
 // without the systems on the objects below it. Particles live in the system's
-// own space. Headless there is nothing to draw; tests read the particles.
+// own space. The window does not draw them yet; tests read the particles.
 class ParticleSystem : public Component {
   public:
     struct Particle {
