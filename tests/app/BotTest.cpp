@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -75,6 +76,10 @@ TEST_F(BotRun, WinsTheFirstLevelThroughItsPanelsAndTheLevelIsSaved) {
     EXPECT_TRUE(Timed(Line(), "bot: dino jungle 1 complete in ", " s")) << Line();
     EXPECT_EQ(PrefsStore::Current().Get(Keys::taturial), 1);  // skipped, as a player may
     EXPECT_EQ(Preferences::Instance().Level_new(), 2);
+    // Both raptors fell to the rifle, the second to the slow-motion finisher.
+    const auto lines = Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "kill remaining animals"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "direct kill"), 1);
 }
 
 // A level from each mode: prey, predators, and the jeep's seat where the bot waits.
@@ -109,6 +114,17 @@ TEST_F(BotRun, AHuntThatDoesNotEndInTimeIsAFailureThatSaysWhy) {
     report.str("");
     EXPECT_EQ(RunBot("deer jungle 3", false, 300, report), 1);
     EXPECT_TRUE(Timed(Line(), "bot: deer jungle 3 failed in ", " s: out of time")) << Line();
+}
+
+// Raptors that are never shot run the player down.
+TEST_F(BotRun, APlayerWhoCannotShootIsKilledByThePredators) {
+    Random::InitState(7);
+    Play(1, 0, 2);
+    Run("frames 1");
+    LevelManager::Instance()->PlayerMain->GetComponent<GunHanddle>()->CurrentGun()->FireRate = 1e9f;
+    EXPECT_EQ(RunBot("dino jungle 2", false, 300, report), 1);
+    EXPECT_TRUE(Timed(Line(), "bot: dino jungle 2 failed in ", " s: killed by the animals"))
+        << Line();
 }
 
 TEST(BotCommandLine, NeedsAHeadlessLevelAndNoScript) {
