@@ -1,0 +1,597 @@
+#include "ads/AdmobAdsManager.h"
+
+#include "ads/AdmobGA_Helper.h"
+#include "ads/Logging.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/sdk/GameAnalyticsService.h"
+#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/MobileAdsEventExecutor.h"
+#include "platform/services/Application.h"
+#include "platform/services/Screen.h"
+#include "platform/services/SystemInfo.h"
+#include "state/Constantss.h"
+
+using GA = AdmobGAEvents;
+
+namespace {
+
+constexpr int kMemoryGateMb = 1024;
+constexpr const char* kSuffix[3] = {"_H_Ecpm", "_M_Ecpm", "_L_Ecpm"};
+
+int Index(EcpmTier tier) {
+    return static_cast<int>(tier);
+}
+
+GA Value(int first, int kind, EcpmTier tier) {
+    return static_cast<GA>(first + 3 * kind + Index(tier));
+}
+
+void Send(GA value) {
+    AdmobGA_Helper::GA_Log(value);
+}
+
+void SetTier(bool& high, bool& medium, bool& low, EcpmTier tier) {
+    high = tier == EcpmTier::High;
+    medium = tier == EcpmTier::Medium;
+    low = tier == EcpmTier::Low;
+}
+
+// Takes every entry of this subscriber off the event.
+void RemoveAll(MulticastEvent& event, const void* target, int op) {
+    for (std::size_t n = event.Count(); n > 0; n = event.Count()) {
+        event.Remove(target, op);
+        if (event.Count() == n) break;
+    }
+}
+
+}  // namespace
+
+// What the load and its handlers need of one banner kind.
+struct AdmobAdsManager::Banner {
+    std::string code;  // log code
+    int kind;          // position in the analytics values' banner rows
+    AdLoadingStatus* status;
+    bool* loaded;
+    bool* flags[3];
+    std::shared_ptr<AdBannerView>* views[3];
+    std::string ids[3];
+    MulticastEvent* toMedium;
+    MulticastEvent* toLow;
+    Op op;
+    AdSize size;
+    AdPosition position;
+    AdLoadingStatus afterFailure;
+    void (AdmobAdsManager::*load)();
+};
+
+AdmobAdsManager::AdmobAdsManager() = default;
+
+AdmobId AdmobAdsManager::SampleIds(const std::string& record) {
+    std::string base = "hunt-sample~" + record;
+    auto tiers = [&](const std::string& format, const char* tier) {
+        return base + "/" + format + "/" + tier;
+    };
+    AdmobId ids;
+    ids.ADMOB_APP_ID = base;
+    ids.ADMOB_INTERTITIAL_AD_ID_HIGH_ECPM = tiers("interstitial", "high");
+    ids.ADMOB_INTERTITIAL_AD_ID_MEDIUM_ECPM = tiers("interstitial", "medium");
+    ids.ADMOB_INTERTITIAL_AD_ID_LOW_ECPM = tiers("interstitial", "low");
+    ids.ADMOB_VIDEO_AD_ID_HIGH_ECPM = tiers("video", "high");
+    ids.ADMOB_VIDEO_AD_ID_MEDIUM_ECPM = tiers("video", "medium");
+    ids.ADMOB_VIDEO_AD_ID_LOW_ECPM = tiers("video", "low");
+    ids.ADMOB_BANNER_AD_ID_HIGH__ECPM = tiers("banner", "high");
+    ids.ADMOB_BANNER_AD_ID_MEDIUM__ECPM = tiers("banner", "medium");
+    ids.ADMOB_BANNER_AD_ID_LOW__ECPM = tiers("banner", "low");
+    ids.ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM = tiers("medium_banner", "high");
+    ids.ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM = tiers("medium_banner", "medium");
+    ids.ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM = tiers("medium_banner", "low");
+    ids.ADMOB_REWARDED_AD_ID_High_ECPM = tiers("rewarded", "high");
+    ids.ADMOB_REWARDED_AD_ID_Medium_ECPM = tiers("rewarded", "medium");
+    ids.ADMOB_REWARDED_AD_ID_Low_ECPM = tiers("rewarded", "low");
+    ids.ADMOB_REWARDED_INTERSTITIAL_AD_ID = base + "/rewarded_interstitial";
+    return ids;
+}
+
+void AdmobAdsManager::ResetClassState() {
+    NotifyReward = nullptr;
+    isSmallBannerLoaded = isMediumBannerLoaded = false;
+    SetTier(Interstitial_High, Interstitial_Medium, Interstitial_Low, EcpmTier::High);
+    SetTier(Video_High_Ecpm, Video_Medium_Ecpm, Video_Low_Ecpm, EcpmTier::High);
+    SetTier(RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm, RewardVideo_Low_Ecpm, EcpmTier::High);
+    SetTier(SmallBanner_High_Ecpm, SmallBanner_Medium_Ecpm, SmallBanner_LowEcpm, EcpmTier::High);
+    SetTier(smallAdaptiveBanner_High_Ecpm, SmallAdaptiveBanner_Medium_Ecpm,
+            SmallAdaptiveBanner_Low_Ecpm, EcpmTier::High);
+    SetTier(SmallSmartBanner_High_Ecpm, SmallSmartBanner_Medium_Ecpm, SmallSmartBanner_Low_Ecpm,
+            EcpmTier::High);
+    SetTier(MediumBanner_High_Ecpm, MediumBanner_Medium_Ecpm, MediumBanner_Low_Ecpm,
+            EcpmTier::High);
+    for (MulticastEvent* e :
+         {&mediumECPM, &lowEcpm, &videomediumEcpm, &videoLowEcpm, &RewardVideoMediumECPM,
+          &RewardVideoLowECPM, &SmallBannerMediumECPM, &SmallBannerLowEcpm,
+          &SmallAdaptivebannerMediumEcpm, &SmallAdaptivebannerLowEcpm, &SmallsmartBannermediumEcpm,
+          &SmallsmartBannerLowEcpm, &MediumbannerMediumEcpm, &MediumbannerLowEcpm})
+        e->Clear();
+}
+
+// ------------------------------------------------------------------ start-up
+
+void AdmobAdsManager::Awake() {
+    Screen::sleepTimeout = SleepTimeout::NeverSleep;
+    GameObject::DontDestroyOnLoad(gameObject());
+    ADMOB_ID = enableTestAds ? TestAdmob_ID : AndroidAdmob_ID;
+    if (SystemInfo::systemMemorySize() <= kMemoryGateMb) {
+        Debug::Log("QV >> System Memory is less than or equal to 1024, Not Showing Ads");
+        adsStatus = AdType::NOAds;
+    } else {
+        Debug::Log("QV >> System Memory is greater than 1024, Showing Ads");
+        adsStatus = AdType::Ads;
+    }
+    GameAnalyticsService::InitializeFromSettings();  // its own warning when it has no keys
+
+    auto made = [this](auto step) {
+        Actions a;
+        for (int t = 0; t < 3; ++t) {
+            auto tier = static_cast<EcpmTier>(t);
+            a.loaded[t] = std::make_shared<std::function<void()>>(
+                [this, tier, step] { (this->*step.loaded)(tier); });
+            if (step.opening)
+                a.opening[t] = std::make_shared<std::function<void()>>(
+                    [this, tier, step] { (this->*step.opening)(tier); });
+            if (step.closed)
+                a.closed[t] = std::make_shared<std::function<void()>>(
+                    [this, tier, step] { (this->*step.closed)(tier); });
+        }
+        return a;
+    };
+    struct Steps {
+        void (AdmobAdsManager::*loaded)(EcpmTier);
+        void (AdmobAdsManager::*opening)(EcpmTier);
+        void (AdmobAdsManager::*closed)(EcpmTier);
+    };
+    interstitialActions_ =
+        made(Steps{&AdmobAdsManager::InterstitialLoaded, &AdmobAdsManager::InterstitialOpening,
+                   &AdmobAdsManager::InterstitialClosed});
+    rewardedActions_ = made(Steps{&AdmobAdsManager::RewardedLoaded, nullptr, nullptr});
+}
+
+void AdmobAdsManager::OnDestroy() {
+    // Nothing of a gone manager may run: its objects' queued events are dropped
+    // and its fallback subscriptions end.
+    for (auto* ad : {&interstitial, &interstitial2, &interstitial3, &videoAd, &videoAd2, &videoAd3})
+        if (*ad) (*ad)->Destroy();
+    for (auto* ad :
+         {&rewardBasedVideoHighEcpm, &rewardBasedVideoMediumEcpm, &rewardBasedVideoLowEcpm})
+        if (*ad) (*ad)->Destroy();
+    for (auto& view : bannerViews_) view->Destroy();
+    if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
+    const std::pair<MulticastEvent*, Op> subscriptions[] = {
+        {&mediumECPM, kLoadInterstitial},
+        {&lowEcpm, kLoadInterstitial},
+        {&videomediumEcpm, kLoadVideo},
+        {&videoLowEcpm, kLoadVideo},
+        {&RewardVideoMediumECPM, kLoadRewardedVideo},
+        {&RewardVideoLowECPM, kLoadRewardedVideo},
+        {&SmallBannerMediumECPM, kLoadSmallBanner},
+        {&SmallBannerLowEcpm, kLoadSmallBanner},
+        {&SmallAdaptivebannerMediumEcpm, kLoadSmallAdaptiveBanner},
+        {&SmallAdaptivebannerLowEcpm, kLoadSmallAdaptiveBanner},
+        {&SmallsmartBannermediumEcpm, kLoadSmallSmartBanner},
+        {&SmallsmartBannerLowEcpm, kLoadSmallSmartBanner},
+        {&MediumbannerMediumEcpm, kLoadMediumBanner},
+        {&MediumbannerLowEcpm, kLoadMediumBanner}};
+    for (auto& [event, op] : subscriptions) RemoveAll(*event, this, op);
+}
+
+void AdmobAdsManager::Init() {
+    Send(GA::Initializing);
+    Ref<AdmobAdsManager> self = this;
+    MobileAds::Initialize([self](const InitializationStatus& status) {
+        if (AdmobAdsManager* manager = self.Get()) manager->InitializationComplete(status);
+    });
+}
+
+// On the SDK's thread, as delivered (see AdNetwork: the main thread waits meanwhile).
+void AdmobAdsManager::InitializationComplete(const InitializationStatus& status) {
+    Logging::Log("QV >> Admob:Initialized");
+    Send(GA::Initialized);
+    for (const auto& [className, adapter] : status.getAdapterStatusMap()) {
+        if (adapter.InitializationState == AdapterState::NotReady) {
+            Logging::Log("QV >> Adapter: " + adapter.Description + " not ready.Name=" + className);
+            Send(GA::AdaptersNotInitialized);
+        } else {
+            Logging::Log("QV >> Adapter: " + className + " is initialized.");
+            MediationAdapterConsent(className);
+        }
+    }
+    CreateAdsObjects();
+    LoadRewardedVideo();
+    LoadSmallBanner();
+    LoadMediumBanner();
+}
+
+void AdmobAdsManager::MediationAdapterConsent(const std::string& AdapterClassname) {
+    if (AdapterClassname.find("ExampleClass") != std::string::npos ||
+        AdapterClassname.find("MobileAds") != std::string::npos) {
+        isAdmobInitialized = true;
+        isAdmobBannerInitialized = true;
+    }
+}
+
+void AdmobAdsManager::CreateAdsObjects() {
+    interstitial = AdInterstitial::Create(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID_HIGH_ECPM);
+    interstitial2 = AdInterstitial::Create(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID_MEDIUM_ECPM);
+    interstitial3 = AdInterstitial::Create(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID_LOW_ECPM);
+    videoAd = AdInterstitial::Create(ADMOB_ID.ADMOB_VIDEO_AD_ID_HIGH_ECPM);
+    videoAd2 = AdInterstitial::Create(ADMOB_ID.ADMOB_VIDEO_AD_ID_MEDIUM_ECPM);
+    videoAd3 = AdInterstitial::Create(ADMOB_ID.ADMOB_VIDEO_AD_ID_LOW_ECPM);
+    rewardBasedVideoHighEcpm = AdRewarded::Create(ADMOB_ID.ADMOB_REWARDED_AD_ID_High_ECPM);
+    rewardBasedVideoMediumEcpm = AdRewarded::Create(ADMOB_ID.ADMOB_REWARDED_AD_ID_Medium_ECPM);
+    rewardBasedVideoLowEcpm = AdRewarded::Create(ADMOB_ID.ADMOB_REWARDED_AD_ID_Low_ECPM);
+}
+
+bool AdmobAdsManager::Online() {
+    NetworkReachability r = Application::internetReachability();
+    return r == NetworkReachability::ReachableViaCarrierDataNetwork ||
+           r == NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+EcpmTier AdmobAdsManager::Current(bool high, bool medium) {
+    return high ? EcpmTier::High : medium ? EcpmTier::Medium : EcpmTier::Low;
+}
+
+void AdmobAdsManager::OnMain(const std::shared_ptr<std::function<void()>>& action) {
+    MobileAdsEventExecutor::ExecuteInUpdate([action] { (*action)(); });
+}
+
+// -------------------------------------------------------------- interstitial
+
+std::shared_ptr<AdInterstitial>& AdmobAdsManager::InterstitialAt(EcpmTier tier) {
+    return tier == EcpmTier::High     ? interstitial
+           : tier == EcpmTier::Medium ? interstitial2
+                                      : interstitial3;
+}
+
+bool AdmobAdsManager::IsInterstitialAdReady() {
+    auto& ad = InterstitialAt(Current(Interstitial_High, Interstitial_Medium));
+    return ad && ad->IsLoaded();
+}
+
+void AdmobAdsManager::LoadInterstitial() {
+    if (!isAdmobInitialized || IsInterstitialAdReady() || iAdStatus == AdLoadingStatus::Loading ||
+        Constantss::adsRemoteConfigStatus == "0" || adsStatus != AdType::Ads || !Online())
+        return;
+    EcpmTier tier = Current(Interstitial_High, Interstitial_Medium);
+    switch (tier) {
+        case EcpmTier::High:
+            Logging::Log("QV >> Admob:iad:LoadRequest_H_Ecpm");
+            Debug::Log("load interstial high---------------------------------");
+            mediumECPM.Add(this, kLoadInterstitial, [this] { LoadInterstitial(); });
+            Send(GA::LoadInterstitialHighAd);
+            break;
+        case EcpmTier::Medium:
+            Logging::Log("QV >> Admob:iad:LoadRequest_M_Ecpm");
+            Debug::Log("load interstial meidium---------------------------------");
+            lowEcpm.Add(this, kLoadInterstitial, [this] { LoadInterstitial(); });
+            Send(GA::LoadInterstitialMediumAd);
+            break;
+        case EcpmTier::Low:
+            Logging::Log("QV >> Admob:iad:LoadRequest_L_Ecpm");
+            Debug::Log("load interstial low------------------------------------");
+            Send(GA::LoadInterstitialLowAd);
+            break;
+    }
+    auto& ad = InterstitialAt(tier);
+    if (!ad) return;
+    BindInterstitialEvents(*ad, tier);
+    ad->LoadAd(AdRequest::Builder().Build());
+    iAdStatus = AdLoadingStatus::Loading;
+}
+
+void AdmobAdsManager::BindInterstitialEvents(AdInterstitial& ad, EcpmTier tier) {
+    int t = Index(tier);
+    ad.OnAdLoaded += [action = interstitialActions_.loaded[t]] { OnMain(action); };
+    ad.OnAdFailedToLoad += [this, tier](const AdError& error) {
+        MobileAdsEventExecutor::ExecuteInUpdate(
+            [this, tier, text = error.GetMessage()] { InterstitialFailed(tier, text); });
+    };
+    ad.OnAdOpening += [action = interstitialActions_.opening[t]] { OnMain(action); };
+    ad.OnAdClosed += [action = interstitialActions_.closed[t]] { OnMain(action); };
+}
+
+void AdmobAdsManager::ShowInterstitial() {
+    if (!isAdmobInitialized) return;
+    EcpmTier tier = Current(Interstitial_High, Interstitial_Medium);
+    static const char* const kShowCall[3] = {"QV >> Admob:iad:ShowCall_H_Ecpm",
+                                             "QV >> Admob:iad:ShowCall_M_Ecmp",
+                                             "QV >> Admob:iad:ShowCall_L_Ecmp"};
+    static const char* const kWillDisplay[3] = {"QV >> Admob:iad:WillDisplay",
+                                                "QV >> Admob:iad:WillDisplay_M_Ecpm",
+                                                "QV >> Admob:iad:WillDisplay"};
+    int t = Index(tier);
+    if (Online()) {
+        Logging::Log(kShowCall[t]);
+        Send(static_cast<GA>(static_cast<int>(GA::ShowInterstitialAdHigh) + t));
+    } else {
+        Debug::Log("QV >> Admob:iad:ShowCall:Offline");
+        Send(GA::InterstialOffline);
+    }
+    auto& ad = InterstitialAt(tier);
+    if (ad && ad->IsLoaded()) {
+        Logging::Log(kWillDisplay[t]);
+        Send(static_cast<GA>(static_cast<int>(GA::InterstitialAdWillDisplayHigh) + t));
+        ad->Show();
+    }
+}
+
+void AdmobAdsManager::InterstitialLoaded(EcpmTier tier) {
+    bool flags[3] = {Interstitial_High, Interstitial_Medium, Interstitial_Low};
+    int t = Index(tier);
+    if (!flags[t]) return;
+    iAdStatus = AdLoadingStatus::Loaded;
+    Logging::Log(std::string("QV >> Admob:iad:Loaded") + kSuffix[t]);
+    Send(static_cast<GA>(static_cast<int>(GA::InterstitialAdLoadedHigh) + t));
+    if (tier == EcpmTier::High) mediumECPM.Remove(this, kLoadInterstitial);
+    if (tier == EcpmTier::Medium) lowEcpm.Remove(this, kLoadInterstitial);
+}
+
+void AdmobAdsManager::InterstitialFailed(EcpmTier tier, const std::string& error) {
+    bool flags[3] = {Interstitial_High, Interstitial_Medium, Interstitial_Low};
+    int t = Index(tier);
+    if (!flags[t]) return;
+    iAdStatus = AdLoadingStatus::NoInventory;
+    Logging::Log(std::string("QV >> Admob:iad:NoInventory") + kSuffix[t] + " :: " + error);
+    Send(static_cast<GA>(static_cast<int>(GA::InterstitialAdNoInventoryHigh) + t));
+    switch (tier) {
+        case EcpmTier::High:
+            SetTier(Interstitial_High, Interstitial_Medium, Interstitial_Low, EcpmTier::Medium);
+            if (mediumECPM.Count() > 0) mediumECPM.Raise();
+            break;
+        case EcpmTier::Medium:
+            SetTier(Interstitial_High, Interstitial_Medium, Interstitial_Low, EcpmTier::Low);
+            if (lowEcpm.Count() > 0) lowEcpm.Raise();
+            break;
+        case EcpmTier::Low:
+            SetTier(Interstitial_High, Interstitial_Medium, Interstitial_Low, EcpmTier::High);
+            break;
+    }
+}
+
+void AdmobAdsManager::InterstitialOpening(EcpmTier tier) {
+    iAdStatus = AdLoadingStatus::NotLoaded;
+    Constantss::isAdPlaying = true;
+    if (tier == EcpmTier::High && !Interstitial_High) return;
+    if (tier == EcpmTier::Medium && !Interstitial_Medium) return;
+    int t = Index(tier);
+    Send(static_cast<GA>(static_cast<int>(GA::InterstitialAdDisplayedHigh) + t));
+    Logging::Log(std::string("QV >> Admob:iad:Displayed") + kSuffix[t]);
+    if (tier == EcpmTier::High) mediumECPM.Remove(this, kLoadInterstitial);
+    if (tier == EcpmTier::Medium) lowEcpm.Remove(this, kLoadInterstitial);
+}
+
+void AdmobAdsManager::InterstitialClosed(EcpmTier tier) {
+    int t = Index(tier);
+    Send(static_cast<GA>(static_cast<int>(GA::InterstitialAdClosed_High_ECPM) + t));
+    Constantss::isAdPlaying = false;
+    iAdStatus = AdLoadingStatus::NotLoaded;
+    bool flags[3] = {Interstitial_High, Interstitial_Medium, Interstitial_Low};
+    if (!flags[t]) return;
+    auto replace = [this](std::shared_ptr<AdInterstitial>& ad, const std::string& id) {
+        if (ad) ad->Destroy();
+        ad = AdInterstitial::Create(id);
+    };
+    switch (tier) {
+        case EcpmTier::High:
+            replace(interstitial, ADMOB_ID.ADMOB_INTERTITIAL_AD_ID_HIGH_ECPM);
+            mediumECPM.Remove(this, kLoadInterstitial);
+            Logging::Log("QV >> Admob:iad:Closed_H_Ecpm");
+            break;
+        case EcpmTier::Medium:
+            lowEcpm.Remove(this, kLoadInterstitial);
+            replace(interstitial2, ADMOB_ID.ADMOB_INTERTITIAL_AD_ID_MEDIUM_ECPM);
+            Logging::Log("QV >> Admob:iad:Closed_M_Ecpm");
+            break;
+        case EcpmTier::Low:
+            replace(interstitial3, ADMOB_ID.ADMOB_INTERTITIAL_AD_ID_LOW_ECPM);
+            break;
+    }
+    SetTier(Interstitial_High, Interstitial_Medium, Interstitial_Low, EcpmTier::High);
+    if (tier == EcpmTier::Low) Logging::Log("QV >> Admob:iad:Closed_L_Ecpm");
+}
+
+// ------------------------------------------------------------ rewarded video
+
+std::shared_ptr<AdRewarded>& AdmobAdsManager::RewardedAt(EcpmTier tier) {
+    return tier == EcpmTier::High     ? rewardBasedVideoHighEcpm
+           : tier == EcpmTier::Medium ? rewardBasedVideoMediumEcpm
+                                      : rewardBasedVideoLowEcpm;
+}
+
+bool AdmobAdsManager::IsRewardedAdReady() {
+    auto& ad = RewardedAt(Current(RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm));
+    return ad && ad->IsLoaded();
+}
+
+void AdmobAdsManager::LoadRewardedVideo() {
+    if (!isAdmobInitialized || IsRewardedAdReady() || rAdStatus == AdLoadingStatus::Loading ||
+        Constantss::adsRemoteConfigStatus == "0" || !Online())
+        return;
+    EcpmTier tier = Current(RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm);
+    switch (tier) {
+        case EcpmTier::High:
+            RewardVideoMediumECPM.Add(this, kLoadRewardedVideo, [this] { LoadRewardedVideo(); });
+            RewardVideoLowECPM.Remove(this, kLoadRewardedVideo);
+            Logging::Log("QV >> Admob:rad:LoadRequest_H_Ecpm");
+            Send(GA::LoadRewardedAd_H_Ecpm);
+            break;
+        case EcpmTier::Medium:
+            RewardVideoMediumECPM.Remove(this, kLoadRewardedVideo);
+            RewardVideoLowECPM.Add(this, kLoadRewardedVideo, [this] { LoadRewardedVideo(); });
+            Logging::Log("QV >> Admob:rad:LoadRequest_M_Ecpm");
+            Send(GA::LoadRewardedAd_M_Ecpm);
+            break;
+        case EcpmTier::Low:
+            Logging::Log("QV >> Admob:rad:LoadRequest_L_Ecpm");
+            Send(GA::LoadRewardedAd_L_Ecpm);
+            break;
+    }
+    auto& ad = RewardedAt(tier);
+    if (!ad) return;
+    BindRewardedEvents(*ad, tier);
+    ad->LoadAd(AdRequest::Builder().Build());
+    rAdStatus = AdLoadingStatus::Loading;
+}
+
+void AdmobAdsManager::BindRewardedEvents(AdRewarded& ad, EcpmTier tier) {
+    if (tier == EcpmTier::Medium) Debug::Log("QV >>BindRewarded2");
+    ad.OnAdLoaded += [action = rewardedActions_.loaded[Index(tier)]] { OnMain(action); };
+    ad.OnAdFailedToLoad += [this, tier](const AdError& error) {
+        MobileAdsEventExecutor::ExecuteInUpdate(
+            [this, tier, text = error.GetMessage()] { RewardedFailed(tier, text); });
+    };
+}
+
+void AdmobAdsManager::RewardedLoaded(EcpmTier tier) {
+    bool flags[3] = {RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm, RewardVideo_Low_Ecpm};
+    int t = Index(tier);
+    if (!flags[t]) return;
+    if (tier == EcpmTier::High) RewardVideoMediumECPM.Remove(this, kLoadRewardedVideo);
+    if (tier == EcpmTier::Medium) RewardVideoLowECPM.Remove(this, kLoadRewardedVideo);
+    rAdStatus = AdLoadingStatus::Loaded;
+    Logging::Log(std::string("QV >> Admob:rad:Loaded") + kSuffix[t]);
+    if (tier != EcpmTier::Low)
+        Send(static_cast<GA>(static_cast<int>(GA::RewardedAdLoaded_H_Ecpm) + t));
+}
+
+void AdmobAdsManager::RewardedFailed(EcpmTier tier, const std::string& error) {
+    bool flags[3] = {RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm, RewardVideo_Low_Ecpm};
+    int t = Index(tier);
+    if (!flags[t]) return;
+    rAdStatus = AdLoadingStatus::NoInventory;
+    Logging::Log(std::string("QV >> Admob:rad:NoInventory") + kSuffix[t] + " :: " + error);
+    Send(static_cast<GA>(static_cast<int>(GA::RewardedAdNoInventory_H_ECPM) + t));
+    if (tier == EcpmTier::High) {
+        RewardVideo_High_ECPM = false;
+        RewardVideo_Medium_Ecpm = true;
+        if (RewardVideoMediumECPM.Count() > 0) RewardVideoMediumECPM.Raise();
+    } else if (tier == EcpmTier::Medium) {
+        RewardVideo_Medium_Ecpm = false;
+        RewardVideo_Low_Ecpm = true;
+        if (RewardVideoLowECPM.Count() > 0) RewardVideoLowECPM.Raise();
+    }
+}
+
+// ------------------------------------------------------------------- banners
+
+AdmobAdsManager::Banner AdmobAdsManager::SmallBanner() {
+    return {"smallBanner",
+            0,
+            &smallBannerStatus,
+            &isSmallBannerLoaded,
+            {&SmallBanner_High_Ecpm, &SmallBanner_Medium_Ecpm, &SmallBanner_LowEcpm},
+            {&SmallBanner_High_ECPM, &SmallBanner_Medium_ECPM, &SmallBanner_Low_ECPM},
+            {ADMOB_ID.ADMOB_BANNER_AD_ID_HIGH__ECPM, ADMOB_ID.ADMOB_BANNER_AD_ID_MEDIUM__ECPM,
+             ADMOB_ID.ADMOB_BANNER_AD_ID_LOW__ECPM},
+            &SmallBannerMediumECPM,
+            &SmallBannerLowEcpm,
+            kLoadSmallBanner,
+            AdSize::Banner(),
+            AdPosition::Top,
+            AdLoadingStatus::NoInventory,
+            &AdmobAdsManager::LoadSmallBanner};
+}
+
+AdmobAdsManager::Banner AdmobAdsManager::MediumBanner() {
+    return {"mediumBanner",
+            3,
+            &mediumBannerStatus,
+            &isMediumBannerLoaded,
+            {&MediumBanner_High_Ecpm, &MediumBanner_Medium_Ecpm, &MediumBanner_Low_Ecpm},
+            {&MediumBannerHighEcpm, &MediumBannerMediumEcpm, &MediumBannerLowEcpm},
+            {ADMOB_ID.ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM,
+             ADMOB_ID.ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM,
+             ADMOB_ID.ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM},
+            &MediumbannerMediumEcpm,
+            &MediumbannerLowEcpm,
+            kLoadMediumBanner,
+            AdSize::MediumRectangle(),
+            AdPosition::BottomLeft,
+            AdLoadingStatus::NotLoaded,
+            &AdmobAdsManager::LoadMediumBanner};
+}
+
+void AdmobAdsManager::LoadSmallBanner() {
+    Banner kind = SmallBanner();
+    LoadBanner(kind);
+}
+
+void AdmobAdsManager::LoadMediumBanner() {
+    Banner kind = MediumBanner();
+    LoadBanner(kind);
+}
+
+void AdmobAdsManager::LoadBanner(Banner& kind) {
+    if (*kind.loaded || *kind.status == AdLoadingStatus::Loading || adsStatus == AdType::NOAds ||
+        !Online())
+        return;
+    int t = *kind.flags[0] ? 0 : *kind.flags[1] ? 1 : *kind.flags[2] ? 2 : -1;
+    if (t < 0) return;
+    auto tier = static_cast<EcpmTier>(t);
+    Logging::Log("QV >> Admob:" + kind.code + ":LoadRequest" + kSuffix[t]);
+    Send(Value(static_cast<int>(GA::LoadSmallBanner_H_Ecpm), kind.kind, tier));
+    auto load = kind.load;
+    if (tier == EcpmTier::High)
+        kind.toMedium->Add(this, kind.op, [this, load] { (this->*load)(); });
+    if (tier == EcpmTier::Medium) kind.toLow->Add(this, kind.op, [this, load] { (this->*load)(); });
+    auto view = AdBannerView::Create(kind.ids[t], kind.size, kind.position);
+    *kind.views[t] = view;
+    bannerViews_.push_back(view);  // a view still loading stays ours when a later one replaces it
+    BindBannerEvents(kind, *view, tier);
+    view->LoadAd(AdRequest::Builder().Build());
+    view->Hide();
+}
+
+void AdmobAdsManager::BindBannerEvents(Banner& kind, AdBannerView& view, EcpmTier tier) {
+    bool medium = kind.kind == 3;
+    view.OnAdLoaded += [this, medium, tier] {
+        MobileAdsEventExecutor::ExecuteInUpdate([this, medium, tier] {
+            Banner k = medium ? MediumBanner() : SmallBanner();
+            BannerLoaded(k, tier);
+        });
+    };
+    view.OnAdFailedToLoad += [this, medium, tier](const AdError& error) {
+        MobileAdsEventExecutor::ExecuteInUpdate([this, medium, tier, text = error.GetMessage()] {
+            Banner k = medium ? MediumBanner() : SmallBanner();
+            BannerFailed(k, tier, text);
+        });
+    };
+}
+
+void AdmobAdsManager::BannerLoaded(Banner& kind, EcpmTier tier) {
+    int t = Index(tier);
+    if (!*kind.flags[t]) return;
+    *kind.status = AdLoadingStatus::Loaded;
+    Logging::Log("QV >> Admob:" + kind.code + ":Loaded" + kSuffix[t]);
+    Send(Value(static_cast<int>(GA::SmallBannerLoaded_H_Ecpm), kind.kind, tier));
+    if (tier == EcpmTier::High) kind.toMedium->Remove(this, kind.op);
+    if (tier == EcpmTier::Medium) kind.toLow->Remove(this, kind.op);
+    *kind.loaded = true;
+}
+
+void AdmobAdsManager::BannerFailed(Banner& kind, EcpmTier tier, const std::string& error) {
+    int t = Index(tier);
+    if (!*kind.flags[t]) return;
+    *kind.status = kind.afterFailure;
+    Logging::Log("QV >> Admob:" + kind.code + ":NoInventory" + kSuffix[t] + " :: " + error);
+    Send(Value(static_cast<int>(GA::SmallBannerNoInventory_H_Ecpm), kind.kind, tier));
+    *kind.loaded = false;
+    if (tier == EcpmTier::High) {
+        *kind.flags[0] = false;
+        *kind.flags[1] = true;
+        if (kind.toMedium->Count() > 0) kind.toMedium->Raise();
+    } else if (tier == EcpmTier::Medium) {
+        *kind.flags[0] = *kind.flags[1] = false;
+        *kind.flags[2] = true;
+        if (kind.toLow->Count() > 0) kind.toLow->Raise();
+    }
+}
