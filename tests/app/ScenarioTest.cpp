@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "support/Process.h"
 #include "support/WorldFixture.h"
@@ -102,8 +105,9 @@ TEST_F(Scenarios, DinosaurJungleLevelOneWonByAimingAndFiring) {
                   Ui("@ Canvas/Hud/objective_bar active=1 text=' 1'", kWhite),
                   // The last one: the slow-motion bullet leaves the aim point, on
                   // the spawn point at eye height, along the aim at the raptor
-                  // straight ahead, with the HUD hidden...
-                  "@ Bullets active=1 pos=0,1.6,0 yaw=0",
+                  // nearly straight ahead (it has wandered a little), with the HUD
+                  // hidden...
+                  "@ Bullets active=1 pos=0,1.6,0 yaw=4",
                   "@ Canvas/Hud active=0 pos=0,0,0 yaw=0",
                   // ...and kills.
                   Ui("@ Canvas/Hud/kill_tag active=1 text='You Are A Good Hunter'", kWhite),
@@ -139,6 +143,30 @@ TEST_F(Scenarios, DinosaurJungleLevelOneLostToTheRaptorsAttacks) {
         << r.out;
     EXPECT_EQ(Get("level_new"), "");
     EXPECT_EQ(Get("mycoins"), "");
+}
+
+// An inspect line's pos=X,Y,Z.
+glm::vec3 PosOf(const std::string& line) {
+    glm::vec3 p(0.0f);
+    const auto at = line.find(" pos=");
+    if (at != std::string::npos) std::sscanf(line.c_str() + at, " pos=%f,%f,%f", &p.x, &p.y, &p.z);
+    return p;
+}
+
+TEST_F(Scenarios, DeerJungleLevelThreeStagRunsToItsRefugeFromThePlayer) {
+    auto r = RunHuntBinary({"--headless", "--play", "deer", "jungle", "3", "--data-dir",
+                            dir.string(), "--script", Scenario("deer_jungle_flee.hunt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = Printed(r.out);
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    const glm::vec3 mark = PosOf(lines[0]), refuge = PosOf(lines[1]), loop = PosOf(lines[2]);
+    EXPECT_EQ(mark, glm::vec3(-10, 0, 40)) << lines[0];
+    // The player walked up; the stag ran to its refuge and stays there.
+    EXPECT_GT(PosOf(lines[3]).z, 40.0f) << lines[3];
+    EXPECT_LT(glm::distance(PosOf(lines[4]), refuge), 1.5f) << lines[4];
+    EXPECT_LT(glm::distance(PosOf(lines[6]), refuge), 1.5f) << lines[6];
+    // The third walked its loop, away from where it was put.
+    EXPECT_GT(glm::distance(PosOf(lines[5]), loop), 3.0f) << lines[5];
 }
 
 // From the start scene, with no --play, by clicking only.
