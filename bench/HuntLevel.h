@@ -20,6 +20,7 @@
 #include "platform/store/PrefsStore.h"
 #include "scenes/BuildList.h"
 #include "state/PrefsKeys.h"
+#include "world/animal_spawner.h"
 #include "world/level_spawn_manager.h"
 
 namespace bench {
@@ -61,6 +62,41 @@ inline std::string EnterHunt(int64_t animals) {
     std::ostringstream out;
     if (std::string error = RunScriptText(kStartLevel, out); !error.empty()) return error;
     // A paused level would measure a still world.
+    if (Time::timeScale != 1.0f)
+        return "time scale is " + std::to_string(Time::timeScale) + " after the start";
+    const double before = Time::time();
+    World::Get().Step();
+    if (!(Time::time() > before)) return "game time does not move";
+    return "";
+}
+
+// Deer jungle level 1, running, with `animals` more deer of the scene's own
+// wandering kind (free hunting's), each roaming round its place as the scene
+// builders made it: rings about the player, beyond the deer's flight range, so
+// the level runs on while they roam. Returns what went wrong, or "".
+inline std::string EnterDeerHunt(int64_t animals) {
+    World::Reset();
+    Application::headless = true;
+    InstallBuildList();
+    PrefsStore::Current().Set(Keys::taturial, 1);
+    PlayRequest request;
+    request.mode_index = 0;
+    request.level = 1;
+    EnterLevel(request);
+    World::Get().Step();
+    auto* level = LevelManager::Instance();
+    auto* pool =
+        level && level->spawner_ ? level->spawner_->GetComponent<animal_spawner>() : nullptr;
+    if (!pool || pool->animals.empty() || !pool->animals[0]) return "no wandering deer template";
+    const GameObject& deer = *pool->animals[0];
+    for (int64_t i = 0; i < animals; ++i) {
+        GameObject* copy = GameObject::Instantiate(deer);
+        const float ring = 45.0f + 3.0f * static_cast<float>(i / 40);
+        const float angle = glm::radians(9.0f * static_cast<float>(i % 40) + 4.5f * (i / 40 % 2));
+        copy->transform.SetPosition({ring * std::sin(angle), 0, ring * std::cos(angle)});
+    }
+    std::ostringstream out;
+    if (std::string error = RunScriptText(kStartLevel, out); !error.empty()) return error;
     if (Time::timeScale != 1.0f)
         return "time scale is " + std::to_string(Time::timeScale) + " after the start";
     const double before = Time::time();

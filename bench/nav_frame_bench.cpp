@@ -1,6 +1,6 @@
-// A frame of a running level whose animals all walk on the navigation mesh: the
-// mean and the worst frame, with 10, 100 and 1,000 animals, and the build of the
-// level's mesh.
+// A frame of a running level whose animals roam on the navigation mesh as the
+// scene builders made them: the mean and the worst frame, with 10, 100 and
+// 1,000 animals, and the build of the level's mesh.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/kits/NpcAI.h"
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -25,14 +24,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Walks its animal from point to point in front of the player, beyond the
-// raptors' reach of attack, so the level keeps running.
+// Walks its agent from point to point in front of the camera.
 class Roamer : public Component {
   public:
     uint32_t seed = 1;
 
     void Start() override {
-        // All in front: a way from behind the player could pass within its reach.
         if (auto* agent = gameObject()->GetComponent<NavMeshAgent>()) agent->Warp(Next());
     }
 
@@ -67,24 +64,20 @@ size_t Moving(const std::vector<NavMeshAgent*>& agents, int frames) {
 
 void BM_NavigatingAnimals(benchmark::State& state) {
     // The level has animals of its own.
-    std::string error = bench::EnterHunt(0);
+    std::string error = bench::EnterDeerHunt(0);
     const auto own = static_cast<int64_t>(Walkers().size());
-    if (error.empty()) error = bench::EnterHunt(std::max<int64_t>(0, state.range(0) - own));
+    if (error.empty()) error = bench::EnterDeerHunt(std::max<int64_t>(0, state.range(0) - own));
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         World::Reset();
         return;
     }
-    std::vector<NavMeshAgent*> agents = Walkers();
-    uint32_t seed = 7;
-    for (NavMeshAgent* a : agents) {
-        // The roamer alone decides where it goes.
-        for (NpcAI* ai : a->gameObject()->GetComponents<NpcAI>()) ai->SetEnabled(false);
-        a->gameObject()->AddComponent<Roamer>()->seed = seed++;
-    }
+    const std::vector<NavMeshAgent*> agents = Walkers();
     World::Get().RunFrames(60);  // the mesh is built, the first ways are found
-    const size_t moving = Moving(agents, 30);
-    if (!NavMesh::Ready() || moving < agents.size() * 9 / 10) {
+    // Wanderers rest 3 s between walks: over as long, most walk.
+    const size_t least = std::max<size_t>(1, agents.size() / 2);
+    const size_t moving = Moving(agents, 180);
+    if (!NavMesh::Ready() || moving < least) {
         state.SkipWithError(("only " + std::to_string(moving) + " of " +
                              std::to_string(agents.size()) + " animals walk on the mesh")
                                 .c_str());
@@ -110,7 +103,7 @@ void BM_NavigatingAnimals(benchmark::State& state) {
     // A level that stopped, or animals that stood, measured the wrong thing.
     if (Time::timeScale != 1.0f || !(Time::time() > before))
         state.SkipWithError("the level stopped while it was measured");
-    else if (Moving(agents, 10) < agents.size() * 9 / 10)
+    else if (Moving(agents, 180) < least)
         state.SkipWithError("the animals stopped walking while they were measured");
     World::Reset();
 }

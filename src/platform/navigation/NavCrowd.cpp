@@ -26,7 +26,8 @@ constexpr float kNearViewer = 40.0f;   // within this of the camera, always look
 constexpr float kViewCos = 0.5f;       // a cone wider than any view (60 degrees off the axis)
 constexpr int kFarEvery = 4;           // frames between looks around, far and out of view
 constexpr int kRetryFrames = 30;       // off the mesh: look for it again this often
-constexpr int kViewerFrames = 60;      // frames between searches for the camera
+constexpr int kViewerFrames = 60;      // frames between searches for a lost camera
+constexpr float kMostBanked = 0.25f;   // seconds a far agent may save up for its next move
 const glm::vec3 kSnapReach{2.0f, 4.0f, 2.0f};
 
 struct Crowd {
@@ -167,8 +168,8 @@ void Snap(AgentState& st, const glm::vec3& p) {
     }
 }
 
-void Steer(Crowd& c, size_t i, NavMeshAgent& a, AgentState& st, float dt, bool look, float speed,
-           float stopAt, bool walking) {
+void Steer(Crowd& c, size_t i, NavMeshAgent& a, AgentState& st, float dt, float speed, float stopAt,
+           bool walking) {
     Transform& t = a.transform();
     const glm::vec3 pos{c.at[i].x, st.placed.y, c.at[i].y};
     const glm::vec2 p = c.at[i];
@@ -190,7 +191,7 @@ void Steer(Crowd& c, size_t i, NavMeshAgent& a, AgentState& st, float dt, bool l
     }
 
     glm::vec2 unstick(0.0f);
-    if (look) LookAround(c, i, want, st, unstick);
+    LookAround(c, i, want, st, unstick);
     const float pushSpeed = kPushSpeed * std::max(1.0f, speed);
     glm::vec2 move = (want + st.push * pushSpeed) * dt + unstick;
     const float most = std::max(speed, 1.0f) * 1.5f * dt + glm::length(unstick);
@@ -236,10 +237,13 @@ void Steer(Crowd& c, size_t i, NavMeshAgent& a, AgentState& st, float dt, bool l
     }
 }
 
+// The search walks the whole scene: done again only when the view is lost, and
+// then not more than once a second.
 void RefreshViewer(Crowd& c) {
     const long frame = Time::frameCount();
     const Camera* cam = c.viewer.Get();
-    if (cam && cam->isActiveAndEnabled() && frame - c.viewerFrame < kViewerFrames) return;
+    if (cam && cam->isActiveAndEnabled()) return;
+    if (frame - c.viewerFrame < kViewerFrames) return;
     c.viewer = Camera::Active();
     c.viewerFrame = frame;
 }
@@ -359,14 +363,25 @@ void NavCrowd::StepOnce() {
     for (size_t i = 0; i < n; ++i) {
         NavMeshAgent& a = *c.agents[i];
         AgentState& st = nav_detail::AgentStateOf(a);
-        bool look = true;
-        if (cam && (static_cast<long>(i) + frame) % kFarEvery != 0) {
+        // Out of view and far, nobody sees it step: it moves every few frames, by
+        // the time it saved up, and so costs the physics and the drawing less.
+        float step = dt;
+        if (cam) {
             const glm::vec3 to = st.placed - eye;
             const float d2 = glm::dot(to, to);
-            look = d2 < kNearViewer * kNearViewer || glm::dot(to, gaze) > kViewCos * std::sqrt(d2);
+            const bool seen =
+                d2 < kNearViewer * kNearViewer || glm::dot(to, gaze) > kViewCos * std::sqrt(d2);
+            if (!seen) {
+                st.banked = std::min(st.banked + dt, kMostBanked);
+                if ((static_cast<long>(i) + frame) % kFarEvery != 0) continue;
+                step = st.banked;
+            } else {
+                step = std::min(dt + st.banked, kMostBanked);
+            }
+            st.banked = 0;
         }
         const bool walking = a.hasPath() && !a.isStopped;
-        Steer(c, i, a, st, dt, look, std::max(0.0f, a.speed), std::max(0.0f, a.stoppingDistance),
+        Steer(c, i, a, st, step, std::max(0.0f, a.speed), std::max(0.0f, a.stoppingDistance),
               walking);
     }
 }

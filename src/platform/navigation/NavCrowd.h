@@ -9,7 +9,8 @@ class NavMeshAgent;
 // waiting in its queue (a few a frame, so a crowd given new destinations at
 // once is served over several frames), then each agent along its way, kept
 // apart from its neighbours (found through a uniform grid), kept on the mesh
-// and turned to face where it goes. Agents out of view look around less often.
+// and turned to face where it goes. Agents far and out of view move every few
+// frames, by the time they saved up.
 class NavCrowd {
   public:
     static inline int pathBudget = 48;  // path queries a frame

@@ -30,6 +30,7 @@ struct AgentState {
     glm::vec3 velocity{0.0f};
     glm::vec2 push{0.0f};  // away from neighbours, kept between looks around
     float stuckClock = 0, stuckLeft = 0;
+    float banked = 0;     // seconds of movement saved up while out of view
     int retry = 0;        // frames before looking for the mesh again, when off it
     bool queued = false;  // a path query waits in the crowd's queue
     bool offMesh = false;
