@@ -165,10 +165,14 @@ void AdsReport::ReadDebugLog(std::istream& in) {
             ++designSent_;
             return true;
         }
-        if (line.substr(0, kAdPrefix.size()) == kAdPrefix)
+        if (line.substr(0, kAdPrefix.size()) == kAdPrefix) {
+            ++adLines_;
             return AdLine(line.substr(kAdPrefix.size()));
-        if (line.substr(0, kRewardPrefix.size()) == kRewardPrefix)
+        }
+        if (line.substr(0, kRewardPrefix.size()) == kRewardPrefix) {
+            ++adLines_;
             return RewardLine(line.substr(kRewardPrefix.size()));
+        }
         return true;  // the rest of the game's log
     });
 }
@@ -354,6 +358,8 @@ void AdsReport::WriteText(std::ostream& out) const {
         out << "failures by error text:\n";
         for (const auto& line : failures) out << "  " << line << '\n';
     }
+    out << "debug log: " << debug_.lines << (debug_.lines == 1 ? " line, " : " lines, ") << adLines_
+        << " from the ad manager\n";
     if (analytics_.present) {
         if (designReceived_ == designSent_)
             out << "analytics: " << designReceived_

@@ -82,6 +82,7 @@ class AdsReport {
     std::array<std::array<long, kTiers>, kFormats> openShows_{};
     FileStats debug_;
     FileStats analytics_;
+    long adLines_ = 0;  // "QV >> Admob:" and reward lines, damaged ones too
     long designSent_ = 0;
     long designReceived_ = 0;
 };

@@ -202,6 +202,7 @@ TEST_F(AdsReportTest, PrintsRatesSharesAndFailuresByErrorText) {
               "       1  100.0%        1");
     EXPECT_EQ(find("  iad H"), "  iad H 2 'No fill.'");
     EXPECT_EQ(find("  mediumBanner L"), "  mediumBanner L 1 'Internal error'");
+    EXPECT_EQ(find("debug log:"), "debug log: 83 lines, 76 from the ad manager");
     // Only the game service's Admob_ design event counts; the log sent two.
     EXPECT_EQ(find("analytics:"), "analytics: 1 ad design events received of 2 the game sent");
 }
