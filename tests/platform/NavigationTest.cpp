@@ -14,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -168,6 +169,32 @@ TEST_F(NavigationTest, AgentsKeepApart) {
     EXPECT_LT(Ground(a->transform().Position(), {10, 0, 10}), 0.5f);
     EXPECT_LT(Ground(b->transform().Position(), {-10, 0, 10}), 0.5f);
     EXPECT_EQ(NavCrowd::agentCount(), 2u);
+}
+
+// Far behind the camera an agent steps every fourth frame, by the time saved
+// up; in view it steps every frame. Both cover the same ground.
+TEST_F(NavigationTest, OutOfViewAgentsStepLessOftenButKeepPace) {
+    Floor(300);
+    GameObject::Create("eye")->AddComponent<Camera>();  // at the origin, looking along +z
+    NavMeshAgent* seen = Agent({0, 0, 60}, 2.0f);
+    NavMeshAgent* behind = Agent({0, 0, -60}, 2.0f);
+    seen->SetDestination({30, 0, 60});
+    behind->SetDestination({30, 0, -60});
+    Step(2);
+    int seenSteps = 0, behindSteps = 0;
+    glm::vec3 a = seen->transform().Position(), b = behind->transform().Position();
+    const float startA = a.x, startB = b.x;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        seenSteps += seen->transform().Position() != a;
+        behindSteps += behind->transform().Position() != b;
+        a = seen->transform().Position();
+        b = behind->transform().Position();
+    }
+    EXPECT_EQ(seenSteps, 120);
+    EXPECT_EQ(behindSteps, 30);
+    EXPECT_NEAR(a.x - startA, 4.0f, 0.1f);
+    EXPECT_NEAR(b.x - startB, 4.0f, 0.15f);
 }
 
 // Where nothing gives navigable ground, agents walk straight as on open ground.
