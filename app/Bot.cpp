@@ -25,13 +25,14 @@
 
 namespace {
 
-constexpr float kMaxTurn = 12.0f;     // degrees a frame: a quick flick of the mouse
-constexpr float kZoomBeyond = 25.0f;  // metres; nearer animals are shot without the scope
-constexpr float kWalkBeyond = 45.0f;  // metres; farther ones are walked up to
-constexpr float kRunBeyond = 90.0f;   // ... at a run
-constexpr long kBlockedFrames = 20;   // aimed at a part hidden behind something: try another
-constexpr long kStuckCheck = 60;      // frames between checks that a walk gets anywhere
-constexpr long kSidestep = 45;        // frames of stepping aside around an obstacle
+constexpr float kMaxTurn = 12.0f;      // degrees a frame: a quick flick of the mouse
+constexpr float kZoomBeyond = 25.0f;   // metres; nearer animals are shot without the scope
+constexpr float kShootWithin = 80.0f;  // metres: a head is a fair mark through the scope
+constexpr float kWalkBeyond = 45.0f;   // metres; farther ones are walked up to
+constexpr float kRunBeyond = 90.0f;    // ... at a run
+constexpr long kBlockedFrames = 20;    // aimed at a part hidden behind something: try another
+constexpr long kStuckCheck = 60;       // frames between checks that a walk gets anywhere
+constexpr long kSidestep = 45;         // frames of stepping aside around an obstacle
 const char* const kParts[] = {"Head", "Heart", "Body"};  // vital first
 
 const glm::vec4 kGreen{0, 1, 0, 1};
@@ -323,7 +324,7 @@ void Bot::Hunt() {
                Off(current, wanted) < 10.0f) {
         Press("Fire2", true);
         ++zoomPresses_;
-    } else if (ready && aligned && clear) {
+    } else if (ready && aligned && clear && distance < kShootWithin) {
         Press("Fire1", true);
         zoomPresses_ = 0;
     }

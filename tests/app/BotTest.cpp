@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bot.h"
+#include "gameplay/DamageManager.h"
 #include "gameplay/GunHanddle.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/Random.h"
@@ -99,6 +100,23 @@ TEST_F(BotRun, WinsTheSameWayEveryTimeWithTheSameSeed) {
         EXPECT_EQ(lines[0], lines[1]);
         EXPECT_NE(lines[0].find(" complete in "), std::string::npos) << lines[0];
     }
+}
+
+// A deer far off in the open: the bot walks (runs) up to it before it shoots.
+TEST_F(BotRun, WalksUpToAnAnimalOutOfRange) {
+    Random::InitState(7);
+    Play(0, 0, 1);
+    ASSERT_EQ(Run(kStartLevel), "");
+    std::vector<DamageManager*> deer;
+    for (DamageManager* health : GameObject::FindObjectsOfType<DamageManager>())
+        if (!health->IsPlayer) deer.push_back(health);
+    ASSERT_FALSE(deer.empty());
+    GameObject* player = LevelManager::Instance()->PlayerMain.Get();
+    const glm::vec3 start = player->transform.Position();
+    for (size_t i = 0; i < deer.size(); ++i)
+        deer[i]->gameObject()->transform.SetPosition(start + glm::vec3(5.0f * i, -1.6f, 160.0f));
+    EXPECT_EQ(RunBot("deer jungle 1", false, 300, report), 0) << Line();
+    EXPECT_GT(glm::distance(player->transform.Position(), start), 60.0f);
 }
 
 TEST_F(BotRun, AHuntThatDoesNotEndInTimeIsAFailureThatSaysWhy) {
