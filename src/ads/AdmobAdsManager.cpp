@@ -152,6 +152,8 @@ void AdmobAdsManager::Awake() {
     interstitialActions_ =
         made(Steps{&AdmobAdsManager::InterstitialLoaded, &AdmobAdsManager::InterstitialOpening,
                    &AdmobAdsManager::InterstitialClosed});
+    videoActions_ = made(Steps{&AdmobAdsManager::VideoLoaded, &AdmobAdsManager::VideoOpening,
+                               &AdmobAdsManager::VideoClosed});
     rewardedActions_ = made(Steps{&AdmobAdsManager::RewardedLoaded, nullptr, nullptr});
 }
 
@@ -397,6 +399,133 @@ void AdmobAdsManager::InterstitialClosed(EcpmTier tier) {
     }
     SetTier(Interstitial_High, Interstitial_Medium, Interstitial_Low, EcpmTier::High);
     if (tier == EcpmTier::Low) Logging::Log("QV >> Admob:iad:Closed_L_Ecpm");
+}
+
+// -------------------------------------------------------- interstitial video
+
+std::shared_ptr<AdInterstitial>& AdmobAdsManager::VideoAt(EcpmTier tier) {
+    return tier == EcpmTier::High ? videoAd : tier == EcpmTier::Medium ? videoAd2 : videoAd3;
+}
+
+bool AdmobAdsManager::IsVideoAdReady() {
+    auto& ad = VideoAt(Current(Video_High_Ecpm, Video_Medium_Ecpm));
+    return ad && ad->IsLoaded();
+}
+
+void AdmobAdsManager::LoadVideo() {
+    if (!isAdmobInitialized || IsVideoAdReady() || vAdStatus == AdLoadingStatus::Loading ||
+        Constantss::adsRemoteConfigStatus == "0" || adsStatus != AdType::Ads || !Online())
+        return;
+    EcpmTier tier = Current(Video_High_Ecpm, Video_Medium_Ecpm);
+    int t = Index(tier);
+    static const char* const kRequest[3] = {"QV >> Admob:vad:LoadRequest_H_ECPM",
+                                            "QV >> Admob:vad:LoadRequest_M_ECPM",
+                                            "QV >> Admob:vad:LoadRequest_L_ECPM"};
+    Logging::Log(kRequest[t]);
+    if (tier == EcpmTier::High) videomediumEcpm.Add(this, kLoadVideo, [this] { LoadVideo(); });
+    if (tier == EcpmTier::Medium) videoLowEcpm.Add(this, kLoadVideo, [this] { LoadVideo(); });
+    Send(static_cast<GA>(static_cast<int>(GA::LoadVideoAd_High_ECPM) + t));
+    auto& ad = VideoAt(tier);
+    if (!ad) return;
+    BindVideoEvents(*ad, tier);
+    ad->LoadAd(AdRequest::Builder().Build());
+    vAdStatus = AdLoadingStatus::Loading;
+}
+
+void AdmobAdsManager::BindVideoEvents(AdInterstitial& ad, EcpmTier tier) {
+    int t = Index(tier);
+    ad.OnAdLoaded += [action = videoActions_.loaded[t]] { OnMain(action); };
+    ad.OnAdFailedToLoad += [this, tier](const AdError& error) {
+        MobileAdsEventExecutor::ExecuteInUpdate(
+            [this, tier, text = error.GetMessage()] { VideoFailed(tier, text); });
+    };
+    ad.OnAdOpening += [action = videoActions_.opening[t]] { OnMain(action); };
+    ad.OnAdClosed += [action = videoActions_.closed[t]] { OnMain(action); };
+}
+
+void AdmobAdsManager::ShowVideo() {
+    EcpmTier tier = Current(Video_High_Ecpm, Video_Medium_Ecpm);
+    int t = Index(tier);
+    static const char* const kShowCall[3] = {"QV >> Admob:vad:ShowCall_H_Ecpm",
+                                             "QV >> Admob:vad:ShowCall_M_Ecpm",
+                                             "QV >> Admob:vad:ShowCall_L_Ecpm"};
+    static const char* const kWillDisplay[3] = {"QV >> Admob:vad:WillDisplay",
+                                                "QV >> Admob:vad:WillDisplay_M_Ecpm",
+                                                "QV >> Admob:vad:WillDisplay_L_Ecpm"};
+    Logging::Log(kShowCall[t]);
+    Send(static_cast<GA>(static_cast<int>(GA::ShowVideoAd_H_ECPM) + t));
+    auto& ad = VideoAt(tier);
+    if (ad && ad->IsLoaded()) {
+        Logging::Log(kWillDisplay[t]);
+        Send(static_cast<GA>(static_cast<int>(GA::VideoAdWillDisplay_H_ECPM) + t));
+        ad->Show();
+    }
+}
+
+void AdmobAdsManager::VideoLoaded(EcpmTier tier) {
+    if (tier == EcpmTier::High && !Video_High_Ecpm) return;  // only High tests its flag
+    vAdStatus = AdLoadingStatus::Loaded;
+    Logging::Log("QV >> Admob:vad:Loaded");
+    Send(static_cast<GA>(static_cast<int>(GA::VideoAdLoaded_H_ECPM) + Index(tier)));
+    if (tier == EcpmTier::High) videomediumEcpm.Remove(this, kLoadVideo);
+    if (tier == EcpmTier::Medium) videoLowEcpm.Remove(this, kLoadVideo);
+}
+
+void AdmobAdsManager::VideoFailed(EcpmTier tier, const std::string& error) {
+    if (tier == EcpmTier::High && !Video_High_Ecpm) return;
+    if (tier == EcpmTier::Medium && !Video_Medium_Ecpm) return;
+    vAdStatus = AdLoadingStatus::NoInventory;
+    Logging::Log("QV >> Admob:vad:NoInventory :: " + error);
+    Send(static_cast<GA>(static_cast<int>(GA::VideoAdNoInventory_H_ECPM) + Index(tier)));
+    if (tier == EcpmTier::High) {
+        Video_High_Ecpm = false;
+        Video_Medium_Ecpm = true;
+        if (videomediumEcpm.Count() > 0) videomediumEcpm.Raise();
+    } else if (tier == EcpmTier::Medium) {
+        SetTier(Video_High_Ecpm, Video_Medium_Ecpm, Video_Low_Ecpm, EcpmTier::Low);
+        if (videoLowEcpm.Count() > 0) videoLowEcpm.Raise();
+    }
+}
+
+void AdmobAdsManager::VideoOpening(EcpmTier tier) {
+    if (tier == EcpmTier::High && !Video_High_Ecpm) return;
+    vAdStatus = AdLoadingStatus::NotLoaded;
+    Logging::Log(tier == EcpmTier::High ? "QV >> Admob:vad:Displayed_H_ECPM"
+                                        : "QV >> Admob:vad:Displayed");
+    Send(static_cast<GA>(static_cast<int>(GA::VideoAdDisplayed_H_ECPM) + Index(tier)));
+    Constantss::isAdPlaying = true;
+}
+
+void AdmobAdsManager::VideoClosed(EcpmTier tier) {
+    // The replacement carries its tier's handlers at once, unlike the interstitial's.
+    auto replace = [this, tier](const std::string& id) {
+        auto& ad = VideoAt(tier);
+        if (ad) ad->Destroy();
+        ad = AdInterstitial::Create(id);
+        return ad;
+    };
+    switch (tier) {
+        case EcpmTier::High:
+            if (!Video_High_Ecpm) break;
+            BindVideoEvents(*replace(ADMOB_ID.ADMOB_VIDEO_AD_ID_HIGH_ECPM), tier);
+            videomediumEcpm.Remove(this, kLoadVideo);
+            break;
+        case EcpmTier::Medium:
+            if (!Video_Medium_Ecpm) break;
+            {
+                auto ad = replace(ADMOB_ID.ADMOB_VIDEO_AD_ID_MEDIUM_ECPM);
+                videoLowEcpm.Remove(this, kLoadVideo);
+                BindVideoEvents(*ad, tier);
+            }
+            break;
+        case EcpmTier::Low:
+            BindVideoEvents(*replace(ADMOB_ID.ADMOB_VIDEO_AD_ID_LOW_ECPM), tier);
+            break;
+    }
+    vAdStatus = AdLoadingStatus::NotLoaded;
+    Logging::Log("QV >> Admob:vad:Closed");
+    Send(static_cast<GA>(static_cast<int>(GA::VideoAdClosed_High_ECPM) + Index(tier)));
+    Constantss::isAdPlaying = false;
 }
 
 // ------------------------------------------------------------ rewarded video

@@ -88,6 +88,10 @@ class AdmobAdsManager : public MediationHandler {
     void LoadInterstitial() override;
     void ShowInterstitial() override;
 
+    bool IsVideoAdReady() override;
+    void LoadVideo() override;
+    void ShowVideo() override;
+
     bool IsRewardedAdReady() override;
     void LoadRewardedVideo() override;
     bool IsSmallBannerReady() override { return isSmallBannerLoaded; }
@@ -124,6 +128,13 @@ class AdmobAdsManager : public MediationHandler {
     void InterstitialOpening(EcpmTier tier);
     void InterstitialClosed(EcpmTier tier);
 
+    std::shared_ptr<AdInterstitial>& VideoAt(EcpmTier tier);
+    void BindVideoEvents(AdInterstitial& ad, EcpmTier tier);
+    void VideoLoaded(EcpmTier tier);
+    void VideoFailed(EcpmTier tier, const std::string& error);
+    void VideoOpening(EcpmTier tier);
+    void VideoClosed(EcpmTier tier);
+
     std::shared_ptr<AdRewarded>& RewardedAt(EcpmTier tier);
     void BindRewardedEvents(AdRewarded& ad, EcpmTier tier);
     void RewardedLoaded(EcpmTier tier);
@@ -142,7 +153,7 @@ class AdmobAdsManager : public MediationHandler {
     // The no-argument handler actions, made once (per tier).
     struct Actions {
         std::shared_ptr<std::function<void()>> loaded[3], opening[3], closed[3];
-    } interstitialActions_, rewardedActions_;
+    } interstitialActions_, videoActions_, rewardedActions_;
 
     static void ResetClassState();
     static inline StaticReset reset_{[] { ResetClassState(); }};
