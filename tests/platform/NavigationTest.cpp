@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/NavCrowd.h"
@@ -238,6 +240,41 @@ TEST_F(NavigationTest, WithoutGroundAgentsWalkStraight) {
         EXPECT_NEAR(agent->transform().Position().y, 0.0f, 1e-3f);
         EXPECT_NEAR(agent->remainingDistance(), 1.0f, 1e-3f);
     }
+}
+
+// Bad settings or a broken collider give one warning each, never a crash; the
+// rest goes on as it can.
+TEST_F(NavigationTest, BadInputIsWarnedAboutOnce) {
+    auto warned = [](const std::string& what) {
+        int n = 0;
+        for (const std::string& w : Debug::Warnings()) n += w.find(what) != std::string::npos;
+        return n;
+    };
+    // Tiles of no size: no mesh, straight walking.
+    NavMesh::settings.tileSize = 0;
+    Floor(40);
+    NavMeshAgent* agent = Agent({0, 0, 0}, 2.0f);
+    agent->SetDestination({0, 0, 10});
+    RunFor(1);
+    EXPECT_FALSE(NavMesh::Ready());
+    EXPECT_EQ(warned("NavMesh: its settings are out of range"), 1);
+    EXPECT_NEAR(agent->transform().Position().z, 2.0f, 0.05f);
+
+    // A collider of no finite size is left out; the ground still makes the mesh.
+    World::Reset();
+    Floor(40);
+    Box("broken", {5, 1, 5}, {std::nanf(""), 1, 1});
+    agent = Agent({0, 0, 0}, 2.0f);
+    agent->SetDestination({0, 0, 10});
+    // A destination that is no point is refused, once said; the way goes on.
+    agent->SetDestination({std::nanf(""), 0, 0});
+    agent->SetDestination({0, std::numeric_limits<float>::infinity(), 0});
+    RunFor(1);
+    EXPECT_TRUE(NavMesh::Ready());
+    EXPECT_EQ(warned("the collider of broken has no finite place or size"), 1);
+    EXPECT_EQ(warned("was sent to a point that is not finite"), 1);
+    EXPECT_EQ(agent->destination(), glm::vec3(0, 0, 10));
+    EXPECT_NEAR(agent->transform().Position().z, 2.0f, 0.05f);
 }
 
 // A destination inside a block is walked to as near as the mesh goes: beside

@@ -1,8 +1,11 @@
 #include "platform/navigation/NavMeshAgent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtx/norm.hpp>
 
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavCrowd.h"
@@ -23,9 +26,16 @@ float Ground(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 void NavMeshAgent::SetDestination(const glm::vec3& target) {
+    auto& st = state_.value;
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
+        if (!st.warned)
+            Debug::Warn("NavMeshAgent: " + (gameObject() ? gameObject()->Path() : "an agent") +
+                        " was sent to a point that is not finite; it keeps its way");
+        st.warned = true;
+        return;
+    }
     destination_ = target;
     hasPath_ = true;
-    auto& st = state_.value;
     if (st.slot < 0 || st.queued) return;  // a queued query reads the destination when served
     if (!st.corners.empty()) {
         const float moved = Ground(target, st.requested);

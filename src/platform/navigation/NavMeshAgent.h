@@ -34,6 +34,7 @@ struct AgentState {
     int retry = 0;        // frames before looking for the mesh again, when off it
     bool queued = false;  // a path query waits in the crowd's queue
     bool offMesh = false;
+    bool warned = false;  // a bad destination was reported
 };
 AgentState& AgentStateOf(NavMeshAgent& agent);
 }  // namespace nav_detail

@@ -83,10 +83,21 @@ bool Axial(const glm::vec3& axis) {
     return std::max({a.x, a.y, a.z}) > 0.9999f;
 }
 
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 void AddCollider(Soup& soup, const Collider& c) {
     const Collider::Shape shape = c.WorldShape();
     const Transform& t = c.gameObject()->transform;
     const glm::vec3 center = t.TransformPoint(c.LocalCenter());
+    const BoundingBox bounds = c.Bounds();
+    if (!Finite(bounds.center) || !Finite(bounds.extents) || !std::isfinite(shape.radius) ||
+        !std::isfinite(shape.halfHeight)) {
+        Debug::Warn("NavMesh: the collider of " + c.gameObject()->Path() +
+                    " has no finite place or size; it is left out of the mesh");
+        return;
+    }
     const glm::mat3 axes = shape.upright ? glm::mat3(1.0f) : glm::mat3_cast(t.Rotation());
     Soup::Piece piece;
     piece.firstTri = static_cast<int>(soup.tris.size() / 3);
@@ -125,7 +136,6 @@ void AddCollider(Soup& soup, const Collider& c) {
             piece.flatTop = false;
             break;
     }
-    const BoundingBox bounds = c.Bounds();
     piece.low = bounds.Min();
     piece.high = bounds.Max();
     piece.triCount = static_cast<int>(soup.tris.size() / 3) - piece.firstTri;
@@ -340,6 +350,18 @@ void Build(MeshState& state) {
     state.query.reset();
     state.mesh.reset();
     const auto& s = NavMesh::settings;
+    const bool sane = s.cellSize > 0 && s.cellHeight > 0 && s.tileSize >= 8 * s.cellSize &&
+                      s.tileSize <= 1024 * s.cellSize && s.maxHalfExtent > 0 &&
+                      s.agentRadius >= 0 && s.agentHeight > 0 && s.agentClimb >= 0 &&
+                      s.maxSlope >= 0 && s.maxSlope < 90 && std::isfinite(s.maxHalfExtent) &&
+                      std::isfinite(s.agentRadius) && std::isfinite(s.agentHeight) &&
+                      std::isfinite(s.agentClimb);
+    if (!sane) {
+        Debug::Warn(
+            "NavMesh: its settings are out of range (cells, tiles, agent sizes); "
+            "agents walk straight");
+        return;
+    }
 
     Soup soup;
     for (GameObject* root : World::Get().Roots()) Gather(soup, *root);
@@ -370,7 +392,7 @@ void Build(MeshState& state) {
     const unsigned maxTiles = NextPow2(static_cast<unsigned>(g.tilesX * g.tilesZ));
     const int tileBits = Log2(maxTiles);
     if (tileBits > kRefBits - 6) {
-        Debug::Log("navigation: the ground is too large for a mesh; agents walk straight");
+        Debug::Warn("NavMesh: the ground is too large for a mesh; agents walk straight");
         return;
     }
     dtNavMeshParams params{};
