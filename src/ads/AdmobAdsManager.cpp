@@ -10,7 +10,9 @@
 #include "platform/services/Application.h"
 #include "platform/services/Screen.h"
 #include "platform/services/SystemInfo.h"
+#include "platform/store/PrefsStore.h"
 #include "state/Constantss.h"
+#include "state/PrefsKeys.h"
 
 using GA = AdmobGAEvents;
 
@@ -154,7 +156,16 @@ void AdmobAdsManager::Awake() {
                    &AdmobAdsManager::InterstitialClosed});
     videoActions_ = made(Steps{&AdmobAdsManager::VideoLoaded, &AdmobAdsManager::VideoOpening,
                                &AdmobAdsManager::VideoClosed});
-    rewardedActions_ = made(Steps{&AdmobAdsManager::RewardedLoaded, nullptr, nullptr});
+    rewardedActions_ =
+        made(Steps{&AdmobAdsManager::RewardedLoaded, &AdmobAdsManager::RewardedOpening,
+                   &AdmobAdsManager::RewardedClosed});
+    for (int t = 0; t < 3; ++t) {
+        auto tier = static_cast<EcpmTier>(t);
+        rewardedActions_.failedToShow[t] =
+            std::make_shared<std::function<void()>>([this, tier] { RewardedFailedToShow(tier); });
+        rewardedActions_.earned[t] =
+            std::make_shared<std::function<void()>>([this, tier] { RewardedEarned(tier); });
+    }
 }
 
 void AdmobAdsManager::OnDestroy() {
@@ -578,6 +589,95 @@ void AdmobAdsManager::BindRewardedEvents(AdRewarded& ad, EcpmTier tier) {
         MobileAdsEventExecutor::ExecuteInUpdate(
             [this, tier, text = error.GetMessage()] { RewardedFailed(tier, text); });
     };
+    int t = Index(tier);
+    ad.OnAdOpening += [action = rewardedActions_.opening[t]] { OnMain(action); };
+    ad.OnAdFailedToShow +=
+        [action = rewardedActions_.failedToShow[t]](const AdError&) { OnMain(action); };
+    ad.OnUserEarnedReward +=
+        [action = rewardedActions_.earned[t]](const Reward&) { OnMain(action); };
+    ad.OnAdClosed += [action = rewardedActions_.closed[t]] { OnMain(action); };
+}
+
+void AdmobAdsManager::ShowRewardedVideo(RewardUserDelegate _delegate) {
+    EcpmTier tier = Current(RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm);
+    int t = Index(tier);
+    static const char* const kShowCall[3] = {"QV >> Admob:rad:ShowCall",
+                                             "QV >> Admob:rad:ShowCall_M_Ecpm",
+                                             "QV >> Admob:rad:ShowCall_L_Ecpm"};
+    static const char* const kWillDisplay[3] = {"QV >> Admob:rad:WillDisplay",
+                                                "QV >> Admob:rad:WillDisplay_M_Ecpm",
+                                                "QV >> Admob:rad:WillDisplay_L_Ecpm"};
+    Logging::Log(kShowCall[t]);
+    NotifyReward = std::move(_delegate);
+    Send(static_cast<GA>(static_cast<int>(GA::ShowRewardedAd_H_Ecpm) + t));
+    auto& ad = RewardedAt(tier);
+    if (!ad || !ad->IsLoaded()) return;
+    Logging::Log(kWillDisplay[t]);
+    Send(static_cast<GA>(static_cast<int>(GA::RewardedAdWillDisplay_H_Ecpm) + t));
+    ad->Show();
+    PrefsStore& store = PrefsStore::Current();
+    if (store.Get(Keys::Showing2XRewarded) == 1) store.Set(Keys::Showing2XRewarded, 0);
+}
+
+void AdmobAdsManager::ShowRewardedVideoBtnEvent() {
+    ShowRewardedVideo([this] { EventGiveReward(); });
+}
+
+void AdmobAdsManager::EventGiveReward() {
+    Debug::Log("Reward Successfully Given!");
+}
+
+void AdmobAdsManager::RewardedOpening(EcpmTier tier) {
+    bool flags[3] = {RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm, RewardVideo_Low_Ecpm};
+    int t = Index(tier);
+    if (!flags[t]) return;
+    if (tier == EcpmTier::High) RewardVideoMediumECPM.Remove(this, kLoadRewardedVideo);
+    if (tier == EcpmTier::Medium) RewardVideoLowECPM.Remove(this, kLoadRewardedVideo);
+    rAdStatus = AdLoadingStatus::NotLoaded;
+    static const char* const kDisplayed[3] = {"QV >> Admob:rad:Displayed_H_Ecpm",
+                                              "QV >> Admob:rad:Displayed_M_Ecpm",
+                                              "QV >> Admob:rad:Displayed_L_ecpm"};
+    Logging::Log(kDisplayed[t]);
+    if (tier != EcpmTier::Low)
+        Send(static_cast<GA>(static_cast<int>(GA::RewardedAdDisplayed_H_Ecpm) + t));
+}
+
+void AdmobAdsManager::RewardedFailedToShow(EcpmTier tier) {
+    bool flags[3] = {RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm, RewardVideo_Low_Ecpm};
+    if (!flags[Index(tier)]) return;
+    rAdStatus = AdLoadingStatus::NotLoaded;
+    Logging::Log("QV >> Admob:rad:FailedToShow");
+}
+
+void AdmobAdsManager::RewardedEarned(EcpmTier tier) {
+    bool flags[3] = {RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm, RewardVideo_Low_Ecpm};
+    int t = Index(tier);
+    if (!flags[t]) return;
+    if (tier == EcpmTier::Medium) RewardVideoLowECPM.Remove(this, kLoadRewardedVideo);
+    Logging::Log(std::string("QV >> give reward to user after watching rAd") + kSuffix[t]);
+    if (NotifyReward) NotifyReward();
+    if (tier != EcpmTier::Low)
+        Send(static_cast<GA>(static_cast<int>(GA::RewardedAdReward_H_ECPM) + t));
+    if (tier == EcpmTier::High) RewardVideoMediumECPM.Remove(this, kLoadRewardedVideo);
+}
+
+void AdmobAdsManager::RewardedClosed(EcpmTier tier) {
+    bool flags[3] = {RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm, RewardVideo_Low_Ecpm};
+    int t = Index(tier);
+    if (!flags[t]) return;
+    if (tier == EcpmTier::High) RewardVideoMediumECPM.Remove(this, kLoadRewardedVideo);
+    if (tier == EcpmTier::Medium) RewardVideoLowECPM.Remove(this, kLoadRewardedVideo);
+    rAdStatus = AdLoadingStatus::NotLoaded;
+    static const char* const kClosed[3] = {
+        "QV >> Admob:rad:Closed_H_Ecpm", "QV >> Admob:rad:Closed", "QV >> Admob:rad:Closed_L_Ecpm"};
+    Logging::Log(kClosed[t]);
+    Send(static_cast<GA>(static_cast<int>(GA::RewardedAdClosed_H_ECPM) + t));
+    // Let go without a destroy call: the old object owes no more events.
+    const std::string* ids[3] = {&ADMOB_ID.ADMOB_REWARDED_AD_ID_High_ECPM,
+                                 &ADMOB_ID.ADMOB_REWARDED_AD_ID_Medium_ECPM,
+                                 &ADMOB_ID.ADMOB_REWARDED_AD_ID_Low_ECPM};
+    RewardedAt(tier) = AdRewarded::Create(*ids[t]);
+    LoadRewardedVideo();
 }
 
 void AdmobAdsManager::RewardedLoaded(EcpmTier tier) {

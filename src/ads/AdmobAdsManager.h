@@ -94,6 +94,9 @@ class AdmobAdsManager : public MediationHandler {
 
     bool IsRewardedAdReady() override;
     void LoadRewardedVideo() override;
+    void ShowRewardedVideo(RewardUserDelegate _delegate) override;
+    void ShowRewardedVideoBtnEvent();
+    void EventGiveReward();
     bool IsSmallBannerReady() override { return isSmallBannerLoaded; }
     void LoadSmallBanner() override;
     bool IsMediumBannerReady() override { return isMediumBannerLoaded; }
@@ -139,6 +142,10 @@ class AdmobAdsManager : public MediationHandler {
     void BindRewardedEvents(AdRewarded& ad, EcpmTier tier);
     void RewardedLoaded(EcpmTier tier);
     void RewardedFailed(EcpmTier tier, const std::string& error);
+    void RewardedOpening(EcpmTier tier);
+    void RewardedClosed(EcpmTier tier);
+    void RewardedFailedToShow(EcpmTier tier);
+    void RewardedEarned(EcpmTier tier);
 
     struct Banner;
     void LoadBanner(Banner& kind);
@@ -152,7 +159,8 @@ class AdmobAdsManager : public MediationHandler {
 
     // The no-argument handler actions, made once (per tier).
     struct Actions {
-        std::shared_ptr<std::function<void()>> loaded[3], opening[3], closed[3];
+        std::shared_ptr<std::function<void()>> loaded[3], opening[3], closed[3], failedToShow[3],
+            earned[3];
     } interstitialActions_, videoActions_, rewardedActions_;
 
     static void ResetClassState();

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdmobAdsManager.h"
+#include "platform/sdk/MobileAds.h"
+#include "platform/services/Application.h"
+#include "platform/services/SystemInfo.h"
+#include "platform/store/PrefsStore.h"
+#include "scenes/SceneKit.h"
+#include "state/PrefsKeys.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using M = AdmobAdsManager;
+
+// An initialised manager whose rewarded video has loaded at start-up; analytics
+// keys set, online, 2 GB. The log starts empty.
+class RewardedVideoTest : public WorldFixture {
+  protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
+        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
+        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
+        SystemInfo::SetSystemMemorySize(2048);
+        world().BeginBuild();
+        manager = SceneKit::Node("AdmobAdsManager")->AddComponent<M>();
+        manager->enableTestAds = true;
+        manager->TestAdmob_ID = M::SampleIds("test");
+        world().EndBuild();
+        RunFor(1);
+        Debug::ClearCaptured();
+    }
+    void TearDown() override {
+        unsetenv("HUNT_GA_GAME_KEY");
+        unsetenv("HUNT_GA_SECRET_KEY");
+        WorldFixture::TearDown();
+    }
+
+    M* manager = nullptr;
+};
+
+// Watched to the end, the reward reaches the last show call's callback; closed
+// early, nothing is paid. Either way the close requests the next ad at High.
+TEST_F(RewardedVideoTest, WatchedToTheEndOrClosedEarly) {
+    const Strings opened = {
+        "QV >> Admob:rad:ShowCall",         "event Is:: Admob_rAd_ShowCall_H_Ecpm",
+        "QV >> Admob:rad:WillDisplay",      "event Is:: Admob_rAd_WillDisplay_H_Ecpm",
+        "QV >> Admob:rad:Displayed_H_Ecpm", "event Is:: Admob_rAd_Displayed_H_Ecpm"};
+    const Strings reward = {"QV >> give reward to user after watching rAd_H_Ecpm", "paid",
+                            "event Is:: Admob_rAd_Reward_H_Ecpm"};
+    const Strings closed = {"QV >> Admob:rad:Closed_H_Ecpm", "event Is:: Admob_rAd_Closed_H_Ecpm",
+                            "QV >> Admob:rad:LoadRequest_H_Ecpm",
+                            "event Is:: Admob_rAd_Request_H_Ecpm"};
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched);
+        Debug::ClearCaptured();
+        PrefsStore::Current().Set(Keys::Showing2XRewarded, 1);
+        manager->ShowRewardedVideo([] { Debug::Log("paid"); });
+        EXPECT_EQ(PrefsStore::Current().Get(Keys::Showing2XRewarded), 0);
+        Step(2);
+        if (watched) AdFullScreen::RewardOnShow();
+        Step(2);
+        AdFullScreen::CloseOnShow();
+        Step(2);
+        Strings want = opened;
+        if (watched) want.insert(want.end(), reward.begin(), reward.end());
+        want.insert(want.end(), closed.begin(), closed.end());
+        EXPECT_EQ(Lines(), want);
+        EXPECT_EQ(M::rAdStatus, AdLoadingStatus::Loading);
+        RunFor(1);  // the next ad loads
+    }
+}
+
+// The first show finds nothing loaded (its show call still replaces the
+// callback and leaves "Showing2XRewarded" alone); the reward earned later pays
+// only the second callback.
+TEST_F(RewardedVideoTest, TwoShowCallsWithDifferentCallbacks) {
+    manager->rewardBasedVideoHighEcpm = AdRewarded::Create("not loaded");
+    PrefsStore::Current().Set(Keys::Showing2XRewarded, 1);
+    manager->ShowRewardedVideo([] { Debug::Log("first"); });
+    EXPECT_EQ(PrefsStore::Current().Get(Keys::Showing2XRewarded), 1);
+    manager->LoadRewardedVideo();
+    RunFor(1);
+    manager->ShowRewardedVideo([] { Debug::Log("second"); });
+    Step(2);
+    AdFullScreen::RewardOnShow();
+    Step(2);
+    Strings paid;
+    for (auto& line : Lines())
+        if (line == "first" || line == "second") paid.push_back(line);
+    EXPECT_EQ(paid, Strings{"second"});
+}
+
+}  // namespace
