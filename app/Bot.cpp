@@ -68,7 +68,8 @@ void Press(std::string_view button, bool down) {
 
 }  // namespace
 
-Bot::Bot(std::string label, bool freeHunting) : label_(std::move(label)), free_(freeHunting) {}
+Bot::Bot(std::string label, bool freeHunting)
+    : label_(std::move(label)), free_(freeHunting), sidestepFrames_(kSidestep) {}
 
 glm::vec2 Bot::LookInput(glm::vec2 current, glm::vec2 wanted, float sensitivity, float maxStep) {
     if (!(std::abs(sensitivity) > 1e-6f) || !std::isfinite(sensitivity)) return glm::vec2(0.0f);
@@ -230,18 +231,22 @@ bool Bot::PickTarget(const glm::vec3& eye, Target& out) {
 }
 
 void Bot::Walk(float along, const glm::vec3& position) {
-    // A walk that gets nowhere has met a tree or a rock: step aside for a while.
+    // A walk that gets nowhere has met a tree or a wall: step aside, each time
+    // the other way and twice as far, so that an edge on either side is found.
     if (frames_ - walkCheck_ >= kStuckCheck) {
         const glm::vec3 moved = position - walkFrom_;
         if (glm::length(glm::vec2(moved.x, moved.z)) < 1.0f) {
-            sidestepUntil_ = frames_ + kSidestep;
+            sidestepUntil_ = frames_ + sidestepFrames_;
+            sidestepFrames_ = std::min(2 * sidestepFrames_, 8 * kSidestep);
             sidestep_ = -sidestep_;
         }
         walkFrom_ = position;
         walkCheck_ = frames_;
     }
-    Input::SetAxis("Vertical", 1);
-    if (frames_ < sidestepUntil_) Input::SetAxis("Horizontal", sidestep_);
+    if (frames_ < sidestepUntil_)
+        Input::SetAxis("Horizontal", sidestep_);
+    else
+        Input::SetAxis("Vertical", 1);
     if (along > kRunBeyond) Input::SetKey(KeyCode::LeftShift, true);
 }
 
@@ -314,6 +319,7 @@ void Bot::Hunt() {
         if (++blockedFrames_ % kBlockedFrames == 0) part_ = (part_ + 1) % 3;
     } else if (aligned) {
         blockedFrames_ = 0;
+        sidestepFrames_ = kSidestep;
     }
 
     // The scope steps through its levels and back to none: a press that stepped

@@ -76,6 +76,7 @@ class Bot {
     long walkCheck_ = 0;        // frame of walkFrom_
     long sidestepUntil_ = -1;   // around an obstacle until this frame
     float sidestep_ = 1.0f;     // its direction
+    long sidestepFrames_ = 0;   // how long the next one lasts
     int zoomPresses_ = 0;       // Fire2 presses since the last shot
     std::vector<Ref<DamageManager>> living_;  // free hunting's animals alive last frame
     int kills_ = 0;

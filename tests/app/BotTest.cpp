@@ -12,6 +12,8 @@
 #include "gameplay/LevelManager.h"
 #include "platform/core/Random.h"
 #include "platform/kits/GunBase.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/store/PrefsStore.h"
 #include "state/Preferences.h"
 #include "state/PrefsKeys.h"
@@ -102,21 +104,43 @@ TEST_F(BotRun, WinsTheSameWayEveryTimeWithTheSameSeed) {
     }
 }
 
-// A deer far off in the open: the bot walks (runs) up to it before it shoots.
-TEST_F(BotRun, WalksUpToAnAnimalOutOfRange) {
-    Random::InitState(7);
-    Play(0, 0, 1);
-    ASSERT_EQ(Run(kStartLevel), "");
-    std::vector<DamageManager*> deer;
-    for (DamageManager* health : GameObject::FindObjectsOfType<DamageManager>())
-        if (!health->IsPlayer) deer.push_back(health);
-    ASSERT_FALSE(deer.empty());
-    GameObject* player = LevelManager::Instance()->PlayerMain.Get();
-    const glm::vec3 start = player->transform.Position();
-    for (size_t i = 0; i < deer.size(); ++i)
-        deer[i]->gameObject()->transform.SetPosition(start + glm::vec3(5.0f * i, -1.6f, 160.0f));
-    EXPECT_EQ(RunBot("deer jungle 1", false, 300, report), 0) << Line();
-    EXPECT_GT(glm::distance(player->transform.Position(), start), 60.0f);
+// The first deer level's deer put where the bot must walk: far off in the open,
+// or near but behind a wall it has to go round.
+TEST_F(BotRun, WalksUpToAnAnimalOutOfRangeOrOutOfSight) {
+    struct Case {
+        float deerAt;  // metres straight ahead
+        float wallAt;  // metres ahead; 0: none
+        float walked;  // metres at least
+    } cases[] = {{160, 0, 60}, {45, 8, 2}};
+    for (const auto& c : cases) {
+        Restart();
+        Random::InitState(7);
+        Play(0, 0, 2);
+        ASSERT_EQ(Run(kStartLevel), "");
+        GameObject* player = LevelManager::Instance()->PlayerMain.Get();
+        const glm::vec3 start = player->transform.Position();
+        const glm::vec3 ahead = player->transform.Forward() * glm::vec3(1, 0, 1);
+        const glm::vec3 side{ahead.z, 0, -ahead.x};
+        float step = 0;
+        for (DamageManager* health : GameObject::FindObjectsOfType<DamageManager>())
+            if (!health->IsPlayer) {
+                health->gameObject()->transform.SetPosition(start + ahead * c.deerAt + side * step +
+                                                            glm::vec3(0, -1.6f, 0));
+                step += 1.5f;
+                // Standing still, so that only the bot's walk can clear the view.
+                if (auto* legs = health->gameObject()->GetComponent<NavMeshAgent>())
+                    legs->SetEnabled(false);
+            }
+        if (c.wallAt > 0) {
+            GameObject* wall = GameObject::Create("wall");
+            wall->transform.SetPosition(start + ahead * c.wallAt);
+            wall->transform.LookAt(start + ahead * (c.wallAt + 1));
+            wall->AddComponent<BoxCollider>()->size = {8, 6, 1};
+        }
+        report.str("");
+        EXPECT_EQ(RunBot("deer jungle 2", false, 60, report), 0) << Line();
+        EXPECT_GT(glm::distance(player->transform.Position(), start), c.walked) << c.deerAt;
+    }
 }
 
 TEST_F(BotRun, AHuntThatDoesNotEndInTimeIsAFailureThatSaysWhy) {
