@@ -710,6 +710,84 @@ void AdmobAdsManager::RewardedFailed(EcpmTier tier, const std::string& error) {
     }
 }
 
+// ----------------------------------------------------- rewarded interstitial
+
+bool AdmobAdsManager::IsRewardedInterstitialAdReady() {
+    return rewardedInterstitialAd && rewardedInterstitialLoaded;
+}
+
+void AdmobAdsManager::LoadRewardedInterstitial() {
+    if (!isAdmobInitialized || IsRewardedInterstitialAdReady() ||
+        riAdStatus == AdLoadingStatus::Loading || Constantss::adsRemoteConfigStatus == "0") {
+        Logging::Log("QV >> Returning from Loading Rewarded Interstitial");
+        Logging::Log(std::string("QV >> The Value of IsRewardedInterstitialAdReady is: ") +
+                     (IsRewardedInterstitialAdReady() ? "True" : "False"));
+        return;
+    }
+    if (!Online()) return;
+    Logging::Log("QV >> Admob:riad:LoadRequest");
+    Send(GA::LoadRewardedInterstitialAd);
+    Ref<AdmobAdsManager> self = this;
+    AdRewardedInterstitial::Load(ADMOB_ID.ADMOB_REWARDED_INTERSTITIAL_AD_ID,
+                                 AdRequest::Builder().Build(), [self](auto ad, auto error) {
+                                     if (AdmobAdsManager* manager = self.Get())
+                                         manager->adLoadCallback(std::move(ad), std::move(error));
+                                 });
+    riAdStatus = AdLoadingStatus::Loading;
+}
+
+void AdmobAdsManager::adLoadCallback(std::shared_ptr<AdRewardedInterstitial> ad,
+                                     std::optional<AdError> error) {
+    if (error || !ad) return;  // the status stays Loading for good
+    if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
+    rewardedInterstitialAd = ad;
+    ad->OnAdFailedToPresentFullScreenContent += [this](const AdError&) {
+        Debug::Log("Rewarded interstitial ad has failed to present.");
+        MobileAdsEventExecutor::ExecuteInUpdate([this] {
+            riAdStatus = AdLoadingStatus::NotLoaded;
+            Logging::Log("QV >> Admob:riad:FailedToShow");
+        });
+    };
+    ad->OnAdDidPresentFullScreenContent += [this] {
+        Debug::Log("Rewarded interstitial ad has presented.");
+        MobileAdsEventExecutor::ExecuteInUpdate([this] {
+            riAdStatus = AdLoadingStatus::NotLoaded;
+            rewardedInterstitialLoaded = false;
+            Logging::Log("QV >> Admob:riad:Displayed");
+            Send(GA::RewardedInterstitialAdDisplayed);
+        });
+    };
+    ad->OnAdDidDismissFullScreenContent += [this] {
+        Debug::Log("Rewarded interstitial ad has dismissed presentation.");
+        MobileAdsEventExecutor::ExecuteInUpdate([this] {
+            riAdStatus = AdLoadingStatus::NotLoaded;
+            Logging::Log("QV >> Admob:riad:Closed");
+            // The reward follows a frame later, whether or not the SDK said it was earned.
+            MobileAdsEventExecutor::ExecuteInUpdate([] {
+                Logging::Log("QV >> give reward to user after watching riAd");
+                if (NotifyReward) NotifyReward();
+            });
+        });
+    };
+    ad->OnPaidEvent +=
+        [](const AdValue&) { Debug::Log("Rewarded interstitial ad has received a paid event."); };
+    Logging::Log("QV >> Admob:riad:Loaded");
+    rewardedInterstitialLoaded = true;
+}
+
+void AdmobAdsManager::ShowRewardedInterstitialAd(RewardUserDelegate _delegate) {
+    Logging::Log("QV >> Admob:riad:ShowCall");
+    NotifyReward = std::move(_delegate);
+    Send(GA::ShowRewardedInterstitialAd);
+    if (!rewardedInterstitialAd) return;
+    Logging::Log("QV >> Admob:riad:WillDisplay");
+    Send(GA::RewardedInterstitialAdWillDisplay);
+    rewardedInterstitialAd->Show(
+        [this](const Reward& reward) { userEarnedRewardCallback(reward); });
+    PrefsStore& store = PrefsStore::Current();
+    if (store.Get(Keys::Showing2XRewarded) == 1) store.Set(Keys::Showing2XRewarded, 0);
+}
+
 // ------------------------------------------------------------------- banners
 
 AdmobAdsManager::Banner AdmobAdsManager::SmallBanner() {

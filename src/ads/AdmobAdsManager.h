@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,13 @@ class AdmobAdsManager : public MediationHandler {
     void ShowRewardedVideo(RewardUserDelegate _delegate) override;
     void ShowRewardedVideoBtnEvent();
     void EventGiveReward();
+    void LoadRewardedInterstitial() override;
+    bool IsRewardedInterstitialAdReady() override;
+    void ShowRewardedInterstitialAd(RewardUserDelegate _delegate) override;
+    // On the SDK's thread, as delivered.
+    void adLoadCallback(std::shared_ptr<AdRewardedInterstitial> ad, std::optional<AdError> error);
+    static void userEarnedRewardCallback(const Reward&) {}  // the reward comes on dismissal
+
     bool IsSmallBannerReady() override { return isSmallBannerLoaded; }
     void LoadSmallBanner() override;
     bool IsMediumBannerReady() override { return isMediumBannerLoaded; }

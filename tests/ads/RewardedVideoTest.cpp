@@ -98,3 +98,58 @@ TEST_F(RewardedVideoTest, TwoShowCallsWithDifferentCallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rewarded interstitial: loaded through its completion on the SDK thread,
+// paid one frame after its dismissal is handled, whether or not the user
+// watched; a second show of the same object fails to present.
+TEST_F(RewardedVideoTest, TheRewardedInterstitialPaysAFrameAfterItsDismissal) {
+    manager->LoadRewardedInterstitial();
+    RunFor(1);
+    EXPECT_TRUE(manager->IsRewardedInterstitialAdReady());
+    EXPECT_EQ(M::riAdStatus, AdLoadingStatus::Loading);
+    manager->ShowRewardedInterstitialAd([] { Debug::Log("paid"); });
+    Step(2);
+    AdFullScreen::CloseOnShow();
+    Step(1);  // dismissed on the SDK thread
+    Step(1);  // handled
+    EXPECT_EQ(Lines().back(), "QV >> Admob:riad:Closed");
+    Step(1);
+    EXPECT_EQ(
+        Lines(),
+        (Strings{"QV >> Admob:riad:LoadRequest", "QV >> Admob:riad:Loaded",
+                 "QV >> Admob:riad:ShowCall", "QV >> Admob:riad:WillDisplay",
+                 "Rewarded interstitial ad has presented.", "QV >> Admob:riad:Displayed",
+                 "Rewarded interstitial ad has dismissed presentation.", "QV >> Admob:riad:Closed",
+                 "QV >> give reward to user after watching riAd", "paid"}));
+    Debug::ClearCaptured();
+    manager->ShowRewardedInterstitialAd({});
+    manager->LoadRewardedInterstitial();
+    RunFor(1);
+    EXPECT_EQ(Lines(), (Strings{"QV >> Admob:riad:ShowCall", "QV >> Admob:riad:WillDisplay",
+                                "QV >> Admob:riad:LoadRequest",
+                                "Rewarded interstitial ad has failed to present.",
+                                "QV >> Admob:riad:FailedToShow", "QV >> Admob:riad:Loaded"}));
+}
+
+// A failed load leaves the format Loading for good: every later request stops
+// at its guard with its two lines.
+TEST_F(RewardedVideoTest, AFailedRewardedInterstitialLoadBlocksEveryLaterRequest) {
+    std::string problem;
+    auto config = AdNetworkConfig::Parse(
+        R"({"units": {
+            "hunt-sample~test/rewarded_interstitial": {"sequence": ["No fill."]}}})",
+        "ads.json", problem);
+    ASSERT_TRUE(config) << problem;
+    MobileAds::Configure(*config);
+    manager->LoadRewardedInterstitial();
+    RunFor(1);
+    manager->LoadRewardedInterstitial();
+    EXPECT_EQ(Lines(), (Strings{"QV >> Admob:riad:LoadRequest",
+                                "QV >> Returning from Loading Rewarded Interstitial",
+                                "QV >> The Value of IsRewardedInterstitialAdReady is: False"}));
+    EXPECT_EQ(M::riAdStatus, AdLoadingStatus::Loading);
+}
+
+}  // namespace
