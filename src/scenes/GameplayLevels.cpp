@@ -46,6 +46,7 @@ constexpr float kRefugeFarther = 20.0f;
 // scenery's AnimalRoutes when it is put on mark.
 void PlaceRoute(GameObject* scenery, AnimalRoutes& routes, GameObject* mark, int a,
                 Behaviour behaviour) {
+    if (routes.stillAtMarks) behaviour = Behaviour::Wander;  // no route to walk
     const std::string n = std::to_string(a + 1);
     const glm::vec3 at = mark->transform.localPosition;
     routes.marks.emplace_back(mark);
@@ -134,6 +135,7 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
             auto* spawn = scenery->AddComponent<level_spawn_manager>();
             scenery->AddComponent<level_parent_manager>();
             auto* routes = scenery->AddComponent<AnimalRoutes>();  // after the spawner
+            routes->stillAtMarks = i == 0;
             const auto& species = content.species[static_cast<size_t>(level.animal)];
             for (int a = 0; a < level.objective; ++a) {
                 GameObject* mark = Node("AnimalPoint_" + std::to_string(a + 1), scenery);

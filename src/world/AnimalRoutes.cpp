@@ -30,9 +30,15 @@ void AnimalRoutes::Hand(GameObject& animal, size_t i) {
     WaypointGroup* route = i < routes.size() ? routes[i].Get() : nullptr;
     GameObject* refuge = i < refuges.size() ? refuges[i].Get() : nullptr;
     if (auto* ai = animal.GetComponent<NpcAI>()) {
-        if (route) ai->wayPointGroup = route;
+        if (stillAtMarks) {
+            ai->wanderRadius = 0;
+            ai->wayPointGroup = nullptr;
+        } else if (route) {
+            ai->wayPointGroup = route;
+        }
         if (refuge) ai->new_point = refuge;
     }
+    if (stillAtMarks) return;  // a loop without waypoints stands
     if (auto* walk = animal.GetComponent<Move_towards>(); walk && route) {
         route->Fill();
         walk->target = route->wayPoints;

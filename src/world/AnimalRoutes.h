@@ -15,6 +15,10 @@ class AnimalRoutes : public Component {
     std::vector<Ref<GameObject>> marks;
     std::vector<Ref<WaypointGroup>> routes;
     std::vector<Ref<GameObject>> refuges;
+    // A set's first level: its animals stand on their marks (still keeping
+    // watch, and prey still running from a player too near), so a new player
+    // first aims at a still animal.
+    bool stillAtMarks = false;
 
     void OnEnable() override;
     void References(RefVisitor& v) override;

@@ -105,9 +105,8 @@ TEST_F(Scenarios, DinosaurJungleLevelOneWonByAimingAndFiring) {
                   Ui("@ Canvas/Hud/objective_bar active=1 text=' 1'", kWhite),
                   // The last one: the slow-motion bullet leaves the aim point, on
                   // the spawn point at eye height, along the aim at the raptor
-                  // nearly straight ahead (it has wandered a little), with the HUD
-                  // hidden...
-                  "@ Bullets active=1 pos=0,1.6,0 yaw=4",
+                  // straight ahead, with the HUD hidden...
+                  "@ Bullets active=1 pos=0,1.6,0 yaw=0",
                   "@ Canvas/Hud active=0 pos=0,0,0 yaw=0",
                   // ...and kills.
                   Ui("@ Canvas/Hud/kill_tag active=1 text='You Are A Good Hunter'", kWhite),
@@ -151,6 +150,23 @@ glm::vec3 PosOf(const std::string& line) {
     const auto at = line.find(" pos=");
     if (at != std::string::npos) std::sscanf(line.c_str() + at, " pos=%f,%f,%f", &p.x, &p.y, &p.z);
     return p;
+}
+
+TEST_F(Scenarios, DinosaurJungleLevelTwoLostStandingStillToARaptorThatCameForThePlayer) {
+    auto r = Play("2", "dino_jungle_stand_attacked.hunt");
+    ASSERT_EQ(r.code, 0) << r.err;
+    size_t attacks = 0;
+    for (size_t at = r.out.find("doing attack\n"); at != std::string::npos;
+         at = r.out.find("doing attack\n", at + 1))
+        ++attacks;
+    EXPECT_EQ(attacks, 4u) << r.out;  // 30 each from 100
+    const auto lines = Printed(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_EQ(PosOf(lines[0]), glm::vec3(-10, 0, 40)) << lines[0];
+    EXPECT_LT(glm::length(PosOf(lines[1])), 8.0f) << lines[1];  // it came to the player
+    EXPECT_EQ(lines[2], Ui("@ Canvas/LevelFailed active=1", kPanel));
+    EXPECT_EQ(lines[3], Ui("@ Canvas/LevelComplete active=0", kPanel));
+    EXPECT_EQ(Get("level_new"), "");
 }
 
 TEST_F(Scenarios, DeerJungleLevelThreeStagRunsToItsRefugeFromThePlayer) {

@@ -120,4 +120,31 @@ TEST_F(LevelAnimalsAI, AnimalsKeepToTheirGroundWhileThePlayerKeepsAway) {
     }
 }
 
+// A set's first level: its animals stand on their marks, keeping watch, until
+// the player comes into sight.
+TEST_F(LevelAnimalsAI, TheFirstLevelsAnimalsStandWatchOnTheirMarks) {
+    for (int set = 0; set < 6; ++set) {
+        Restart();
+        Play(set / 2, set % 2, 1);
+        ASSERT_EQ(Run(kStartLevel), "");
+        LevelManager::Instance()->PlayerMain->transform.SetPosition({0, 1.6f, -30});
+        std::map<GameObject*, glm::vec3> marks;
+        for (GameObject* animal : Animals()) marks[animal] = animal->transform.Position();
+        ASSERT_FALSE(marks.empty());
+        RunFor(20);
+        for (auto& [animal, mark] : marks)
+            EXPECT_LT(Flat(animal->transform.Position() - mark), 0.01f) << set << animal->name;
+    }
+    // The dinosaurs see a player who walks up, and come.
+    Restart();
+    Play(1, 0, 1);
+    ASSERT_EQ(Run(kStartLevel), "");
+    GameObject* raptor = GameObject::Find("Raptor_1");
+    ASSERT_NE(raptor, nullptr);
+    LevelManager::Instance()->PlayerMain->transform.SetPosition({0, 1.6f, 15});
+    const glm::vec3 was = raptor->transform.Position();
+    RunFor(2);
+    EXPECT_GT(glm::distance(raptor->transform.Position(), was), 3.0f);
+}
+
 }  // namespace
