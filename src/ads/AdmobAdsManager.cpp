@@ -49,10 +49,9 @@ void RemoveAll(MulticastEvent& event, const void* target, int op) {
 
 }  // namespace
 
-// What the load and its handlers need of one banner kind.
+// What the load, the show and the handlers need of one banner kind.
 struct AdmobAdsManager::Banner {
     std::string code;  // log code
-    int kind;          // position in the analytics values' banner rows
     AdLoadingStatus* status;
     bool* loaded;
     bool* flags[3];
@@ -64,7 +63,15 @@ struct AdmobAdsManager::Banner {
     AdSize size;
     AdPosition position;
     AdLoadingStatus afterFailure;
-    void (AdmobAdsManager::*load)();
+    bool replacesView;  // the tier's previous view is destroyed before a new one
+    bool paidIsClick;   // the SDK's paid event is handled, as the Clicked step
+    bool facadeHideFirst;
+    bool hidesCurrentOnly;
+    const char* lines[3][3];  // request, loaded, opening: what differs from the pattern
+    std::string closedLine;   // empty: the pattern with the tier
+    std::string willDisplayHigh;
+    std::string lowMissing;  // written before the Low view's load; empty: none
+    std::string errorPrefix;
 };
 
 AdmobAdsManager::AdmobAdsManager() = default;
@@ -790,107 +797,265 @@ void AdmobAdsManager::ShowRewardedInterstitialAd(RewardUserDelegate _delegate) {
 
 // ------------------------------------------------------------------- banners
 
-AdmobAdsManager::Banner AdmobAdsManager::SmallBanner() {
-    return {"smallBanner",
-            0,
-            &smallBannerStatus,
-            &isSmallBannerLoaded,
-            {&SmallBanner_High_Ecpm, &SmallBanner_Medium_Ecpm, &SmallBanner_LowEcpm},
-            {&SmallBanner_High_ECPM, &SmallBanner_Medium_ECPM, &SmallBanner_Low_ECPM},
-            {ADMOB_ID.ADMOB_BANNER_AD_ID_HIGH__ECPM, ADMOB_ID.ADMOB_BANNER_AD_ID_MEDIUM__ECPM,
-             ADMOB_ID.ADMOB_BANNER_AD_ID_LOW__ECPM},
-            &SmallBannerMediumECPM,
-            &SmallBannerLowEcpm,
-            kLoadSmallBanner,
-            AdSize::Banner(),
-            AdPosition::Top,
-            AdLoadingStatus::NoInventory,
-            &AdmobAdsManager::LoadSmallBanner};
-}
-
-AdmobAdsManager::Banner AdmobAdsManager::MediumBanner() {
+AdmobAdsManager::Banner AdmobAdsManager::KindOf(BannerKind kind) {
+    const AdmobId& id = ADMOB_ID;
+    const std::string small[3] = {id.ADMOB_BANNER_AD_ID_HIGH__ECPM,
+                                  id.ADMOB_BANNER_AD_ID_MEDIUM__ECPM,
+                                  id.ADMOB_BANNER_AD_ID_LOW__ECPM};
+    switch (kind) {
+        case kSmall:
+            return {"smallBanner",
+                    &smallBannerStatus,
+                    &isSmallBannerLoaded,
+                    {&SmallBanner_High_Ecpm, &SmallBanner_Medium_Ecpm, &SmallBanner_LowEcpm},
+                    {&SmallBanner_High_ECPM, &SmallBanner_Medium_ECPM, &SmallBanner_Low_ECPM},
+                    {small[0], small[1], small[2]},
+                    &SmallBannerMediumECPM,
+                    &SmallBannerLowEcpm,
+                    kLoadSmallBanner,
+                    AdSize::Banner(),
+                    AdPosition::Top,
+                    AdLoadingStatus::NoInventory,
+                    false,
+                    false,
+                    true,
+                    false,
+                    {},
+                    "",
+                    "QV >> Admob:smallBanner:WillDisplay",
+                    "",
+                    "Small Banner Error: "};
+        case kSmallAdaptive:
+            return {"smallAdaptiveBanner",
+                    &smallAdaptiveBannerStatus,
+                    &isSmallAdaptiveBannerLoaded,
+                    {&smallAdaptiveBanner_High_Ecpm, &SmallAdaptiveBanner_Medium_Ecpm,
+                     &SmallAdaptiveBanner_Low_Ecpm},
+                    {&SmallAdaptiveBannerhighEcpm, &SmallAdaptiveBannerMediumEcpm,
+                     &SmallAdaptiveBannerLowEcpm},
+                    {small[0], small[1], small[2]},
+                    &SmallAdaptivebannerMediumEcpm,
+                    &SmallAdaptivebannerLowEcpm,
+                    kLoadSmallAdaptiveBanner,
+                    AdSize::AnchoredAdaptive(-1),
+                    AdPosition::Top,
+                    AdLoadingStatus::NoInventory,
+                    true,
+                    true,
+                    false,
+                    false,
+                    {},
+                    "QV >> Admob:smallAdaptiveBanner:Closed",
+                    "QV >> Admob:smallAdaptiveBanner:WillDisplay_H_Ecpm",
+                    "QV >> Admob:smallAdaptiveBanner:AdNotLoaded_L_Ecpm",
+                    "Small Adaptive Banner Error: "};
+        case kSmallSmart:
+            return {
+                "smallSmartBanner",
+                &smallSmartBannerStatus,
+                &isSmallSmartBannerLoaded,
+                {&SmallSmartBanner_High_Ecpm, &SmallSmartBanner_Medium_Ecpm,
+                 &SmallSmartBanner_Low_Ecpm},
+                {&SmallSmartBannerHighEcpm, &SmallSmartBannermediumEcpm, &SmallSmartBannerLowEcpm},
+                {small[0], small[1], small[2]},
+                &SmallsmartBannermediumEcpm,
+                &SmallsmartBannerLowEcpm,
+                kLoadSmallSmartBanner,
+                AdSize::SmartBanner(),
+                AdPosition::Top,
+                AdLoadingStatus::NoInventory,
+                true,
+                true,
+                false,
+                true,
+                {{"QV >> Admob:smallSmartBanner:LoadRequest", nullptr, nullptr},
+                 {"QV >> Admob:smallSmartBanner:Loaded",
+                  "QV >> Admob:smallSmartBanner:Loaded_M_Ecpm)",
+                  "QV >> Admob:smallSmartBanner:Loaded_L_Ecpm)"},
+                 {"QV >> Admob:smallSmartBanner:Displayed", nullptr, nullptr}},
+                "QV >> Admob:smallSmartBanner:Closed",
+                "QV >> Admob:smallSmartBanner:WillDisplay_H_Ecpm",
+                "QV >> Admob:smallSmartBanner:AdNotLoaded",
+                "Small Smart Banner Error: "};
+        case kMedium:
+            break;
+    }
     return {"mediumBanner",
-            3,
             &mediumBannerStatus,
             &isMediumBannerLoaded,
             {&MediumBanner_High_Ecpm, &MediumBanner_Medium_Ecpm, &MediumBanner_Low_Ecpm},
             {&MediumBannerHighEcpm, &MediumBannerMediumEcpm, &MediumBannerLowEcpm},
-            {ADMOB_ID.ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM,
-             ADMOB_ID.ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM,
-             ADMOB_ID.ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM},
+            {id.ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM, id.ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM,
+             id.ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM},
             &MediumbannerMediumEcpm,
             &MediumbannerLowEcpm,
             kLoadMediumBanner,
             AdSize::MediumRectangle(),
             AdPosition::BottomLeft,
             AdLoadingStatus::NotLoaded,
-            &AdmobAdsManager::LoadMediumBanner};
+            false,
+            false,
+            false,
+            false,
+            {},
+            "QV >> Admob:mediumBanner:Closed",
+            "QV >> Admob:mediumBanner:WillDisplay_H_Ecpm",
+            "QV >> Admob:mediumBanner:AdNotLoaded",
+            "Medium Banner Error: "};
 }
 
 void AdmobAdsManager::LoadSmallBanner() {
-    Banner kind = SmallBanner();
-    LoadBanner(kind);
+    LoadBanner(kSmall);
 }
-
+void AdmobAdsManager::LoadSmallAdaptiveBanner() {
+    LoadBanner(kSmallAdaptive);
+}
+void AdmobAdsManager::LoadSmallSmartBanner() {
+    LoadBanner(kSmallSmart);
+}
 void AdmobAdsManager::LoadMediumBanner() {
-    Banner kind = MediumBanner();
-    LoadBanner(kind);
+    LoadBanner(kMedium);
+}
+void AdmobAdsManager::ShowSmallBanner(AdPosition pos) {
+    ShowBanner(kSmall, pos);
+}
+void AdmobAdsManager::ShowSmallAdaptiveBanner(AdPosition pos) {
+    ShowBanner(kSmallAdaptive, pos);
+}
+void AdmobAdsManager::ShowSmallSmartBanner(AdPosition pos) {
+    ShowBanner(kSmallSmart, pos);
+}
+void AdmobAdsManager::ShowMediumBanner(AdPosition pos) {
+    ShowBanner(kMedium, pos);
+}
+void AdmobAdsManager::HideSmallBannerEvent() {
+    HideBanner(kSmall);
+}
+void AdmobAdsManager::HideSmallAdaptiveBannerEvent() {
+    HideBanner(kSmallAdaptive);
+}
+void AdmobAdsManager::HideSmallSmartBannerEvent() {
+    HideBanner(kSmallSmart);
+}
+void AdmobAdsManager::HideMediumBannerEvent() {
+    HideBanner(kMedium);
 }
 
-void AdmobAdsManager::LoadBanner(Banner& kind) {
+namespace {
+int TierOf(bool* const flags[3]) {
+    return *flags[0] ? 0 : *flags[1] ? 1 : *flags[2] ? 2 : -1;
+}
+}  // namespace
+
+void AdmobAdsManager::LoadBanner(BannerKind which) {
+    Banner kind = KindOf(which);
     if (*kind.loaded || *kind.status == AdLoadingStatus::Loading || adsStatus == AdType::NOAds ||
         !Online())
         return;
-    int t = *kind.flags[0] ? 0 : *kind.flags[1] ? 1 : *kind.flags[2] ? 2 : -1;
+    int t = TierOf(kind.flags);
     if (t < 0) return;
     auto tier = static_cast<EcpmTier>(t);
-    Logging::Log("QV >> Admob:" + kind.code + ":LoadRequest" + kSuffix[t]);
-    Send(Value(static_cast<int>(GA::LoadSmallBanner_H_Ecpm), kind.kind, tier));
-    auto load = kind.load;
+    Logging::Log(kind.lines[0][t] ? kind.lines[0][t]
+                                  : "QV >> Admob:" + kind.code + ":LoadRequest" + kSuffix[t]);
+    Send(Value(static_cast<int>(GA::LoadSmallBanner_H_Ecpm), which, tier));
     if (tier == EcpmTier::High)
-        kind.toMedium->Add(this, kind.op, [this, load] { (this->*load)(); });
-    if (tier == EcpmTier::Medium) kind.toLow->Add(this, kind.op, [this, load] { (this->*load)(); });
+        kind.toMedium->Add(this, kind.op, [this, which] { LoadBanner(which); });
+    if (tier == EcpmTier::Medium)
+        kind.toLow->Add(this, kind.op, [this, which] { LoadBanner(which); });
+    if (kind.replacesView && *kind.views[t]) (*kind.views[t])->Destroy();
     auto view = AdBannerView::Create(kind.ids[t], kind.size, kind.position);
     *kind.views[t] = view;
     bannerViews_.push_back(view);  // a view still loading stays ours when a later one replaces it
-    BindBannerEvents(kind, *view, tier);
+    BindBannerEvents(which, *view, tier);
     view->LoadAd(AdRequest::Builder().Build());
     view->Hide();
 }
 
-void AdmobAdsManager::BindBannerEvents(Banner& kind, AdBannerView& view, EcpmTier tier) {
-    bool medium = kind.kind == 3;
-    view.OnAdLoaded += [this, medium, tier] {
-        MobileAdsEventExecutor::ExecuteInUpdate([this, medium, tier] {
-            Banner k = medium ? MediumBanner() : SmallBanner();
-            BannerLoaded(k, tier);
-        });
-    };
-    view.OnAdFailedToLoad += [this, medium, tier](const AdError& error) {
-        MobileAdsEventExecutor::ExecuteInUpdate([this, medium, tier, text = error.GetMessage()] {
-            Banner k = medium ? MediumBanner() : SmallBanner();
-            BannerFailed(k, tier, text);
-        });
-    };
+void AdmobAdsManager::ShowBanner(BannerKind which, AdPosition pos) {
+    Banner kind = KindOf(which);
+    if (kind.facadeHideFirst) hideSmallBanner();
+    try {
+        if (!isAdmobInitialized || !isAdmobBannerInitialized) return;
+        int t = TierOf(kind.flags);
+        if (t < 0) return;
+        auto tier = static_cast<EcpmTier>(t);
+        Logging::Log("QV >> Admob:" + kind.code + ":ShowCall" + kSuffix[t]);
+        Send(Value(static_cast<int>(GA::ShowSmallBanner_H_Ecpm), which, tier));
+        if (auto& view = *kind.views[t]) {
+            Logging::Log(t == 0 ? kind.willDisplayHigh
+                                : "QV >> Admob:" + kind.code + ":WillDisplay" + kSuffix[t]);
+            view->Hide();
+            view->Show();
+            view->SetPosition(pos);
+        } else if (tier == EcpmTier::Low) {
+            if (!kind.lowMissing.empty()) Logging::Log(kind.lowMissing);
+            LoadBanner(which);
+        }
+    } catch (const std::exception& e) {
+        Debug::Log(kind.errorPrefix + e.what());
+    }
 }
 
-void AdmobAdsManager::BannerLoaded(Banner& kind, EcpmTier tier) {
+void AdmobAdsManager::HideBanner(BannerKind which) {
+    Banner kind = KindOf(which);
+    if (kind.hidesCurrentOnly) {
+        int t = TierOf(kind.flags);
+        if (t >= 0 && *kind.views[t]) {
+            Logging::Log("QV >> Admob:" + kind.code + ":Hide");
+            (*kind.views[t])->Hide();
+        }
+        return;
+    }
+    for (auto* view : kind.views)
+        if (*view) {
+            Logging::Log("QV >> Admob:" + kind.code + ":Hide");
+            (*view)->Hide();
+        }
+}
+
+void AdmobAdsManager::BindBannerEvents(BannerKind which, AdBannerView& view, EcpmTier tier) {
+    view.OnAdLoaded += [this, which, tier] {
+        MobileAdsEventExecutor::ExecuteInUpdate([this, which, tier] { BannerLoaded(which, tier); });
+    };
+    view.OnAdFailedToLoad += [this, which, tier](const AdError& error) {
+        MobileAdsEventExecutor::ExecuteInUpdate(
+            [this, which, tier, text = error.GetMessage()] { BannerFailed(which, tier, text); });
+    };
+    view.OnAdOpening += [this, which, tier] {
+        MobileAdsEventExecutor::ExecuteInUpdate(
+            [this, which, tier] { BannerEvent(which, tier, BannerStep::Opening); });
+    };
+    view.OnAdClosed += [this, which, tier] {
+        MobileAdsEventExecutor::ExecuteInUpdate(
+            [this, which, tier] { BannerEvent(which, tier, BannerStep::Closed); });
+    };
+    if (KindOf(which).paidIsClick)
+        view.OnPaidEvent += [this, which, tier](const AdValue&) {
+            MobileAdsEventExecutor::ExecuteInUpdate(
+                [this, which, tier] { BannerEvent(which, tier, BannerStep::Clicked); });
+        };
+}
+
+void AdmobAdsManager::BannerLoaded(BannerKind which, EcpmTier tier) {
+    Banner kind = KindOf(which);
     int t = Index(tier);
     if (!*kind.flags[t]) return;
     *kind.status = AdLoadingStatus::Loaded;
-    Logging::Log("QV >> Admob:" + kind.code + ":Loaded" + kSuffix[t]);
-    Send(Value(static_cast<int>(GA::SmallBannerLoaded_H_Ecpm), kind.kind, tier));
+    Logging::Log(kind.lines[1][t] ? kind.lines[1][t]
+                                  : "QV >> Admob:" + kind.code + ":Loaded" + kSuffix[t]);
+    Send(Value(static_cast<int>(GA::SmallBannerLoaded_H_Ecpm), which, tier));
     if (tier == EcpmTier::High) kind.toMedium->Remove(this, kind.op);
     if (tier == EcpmTier::Medium) kind.toLow->Remove(this, kind.op);
     *kind.loaded = true;
 }
 
-void AdmobAdsManager::BannerFailed(Banner& kind, EcpmTier tier, const std::string& error) {
+void AdmobAdsManager::BannerFailed(BannerKind which, EcpmTier tier, const std::string& error) {
+    Banner kind = KindOf(which);
     int t = Index(tier);
     if (!*kind.flags[t]) return;
     *kind.status = kind.afterFailure;
     Logging::Log("QV >> Admob:" + kind.code + ":NoInventory" + kSuffix[t] + " :: " + error);
-    Send(Value(static_cast<int>(GA::SmallBannerNoInventory_H_Ecpm), kind.kind, tier));
+    Send(Value(static_cast<int>(GA::SmallBannerNoInventory_H_Ecpm), which, tier));
     *kind.loaded = false;
     if (tier == EcpmTier::High) {
         *kind.flags[0] = false;
@@ -901,4 +1066,29 @@ void AdmobAdsManager::BannerFailed(Banner& kind, EcpmTier tier, const std::strin
         *kind.flags[2] = true;
         if (kind.toLow->Count() > 0) kind.toLow->Raise();
     }
+}
+
+void AdmobAdsManager::BannerEvent(BannerKind which, EcpmTier tier, BannerStep step) {
+    Banner kind = KindOf(which);
+    int t = Index(tier);
+    if (!*kind.flags[t]) return;
+    switch (step) {
+        case BannerStep::Opening:
+            Logging::Log(kind.lines[2][t] ? kind.lines[2][t]
+                                          : "QV >> Admob:" + kind.code + ":Displayed" + kSuffix[t]);
+            Send(Value(static_cast<int>(GA::SmallBannerDisplayed_H_Ecpm), which, tier));
+            break;
+        case BannerStep::Closed:
+            Logging::Log(kind.closedLine.empty()
+                             ? "QV >> Admob:" + kind.code + ":Closed" + kSuffix[t]
+                             : kind.closedLine);
+            Send(Value(static_cast<int>(GA::SmallBannerClosed_H_Ecpm), which, tier));
+            break;
+        case BannerStep::Clicked:
+            Logging::Log("QV >> Admob:" + kind.code + ":Clicked");
+            Send(static_cast<GA>(static_cast<int>(GA::SmallBannerClicked) + which));
+            break;
+    }
+    if (tier == EcpmTier::High) kind.toMedium->Remove(this, kind.op);
+    if (tier == EcpmTier::Medium) kind.toLow->Remove(this, kind.op);
 }

@@ -73,6 +73,10 @@ class AdmobAdsManager : public MediationHandler {
         rewardBasedVideoLowEcpm;
     std::shared_ptr<AdBannerView> SmallBanner_High_ECPM, SmallBanner_Medium_ECPM,
         SmallBanner_Low_ECPM;
+    std::shared_ptr<AdBannerView> SmallAdaptiveBannerhighEcpm, SmallAdaptiveBannerMediumEcpm,
+        SmallAdaptiveBannerLowEcpm;
+    std::shared_ptr<AdBannerView> SmallSmartBannerHighEcpm, SmallSmartBannermediumEcpm,
+        SmallSmartBannerLowEcpm;
     std::shared_ptr<AdBannerView> MediumBannerHighEcpm, MediumBannerMediumEcpm, MediumBannerLowEcpm;
     std::shared_ptr<AdRewardedInterstitial> rewardedInterstitialAd;
 
@@ -107,8 +111,20 @@ class AdmobAdsManager : public MediationHandler {
 
     bool IsSmallBannerReady() override { return isSmallBannerLoaded; }
     void LoadSmallBanner() override;
+    void ShowSmallBanner(AdPosition pos) override;
+    void HideSmallBannerEvent() override;
+    bool IsSmallAdaptiveBannerReady() override { return isSmallAdaptiveBannerLoaded; }
+    void LoadSmallAdaptiveBanner() override;
+    void ShowSmallAdaptiveBanner(AdPosition pos) override;
+    void HideSmallAdaptiveBannerEvent() override;
+    bool IsSmallSmartBannerReady() override { return isSmallSmartBannerLoaded; }
+    void LoadSmallSmartBanner();
+    void ShowSmallSmartBanner(AdPosition pos) override;
+    void HideSmallSmartBannerEvent() override;
     bool IsMediumBannerReady() override { return isMediumBannerLoaded; }
     void LoadMediumBanner() override;
+    void ShowMediumBanner(AdPosition pos) override;
+    void HideMediumBannerEvent() override;
 
     // Our own sample unit ids ("hunt-sample~RECORD/FORMAT/TIER"): no real
     // network is behind them, the simulated one knows their tiers by the name.
@@ -155,13 +171,19 @@ class AdmobAdsManager : public MediationHandler {
     void RewardedFailedToShow(EcpmTier tier);
     void RewardedEarned(EcpmTier tier);
 
+    // The banner kinds, in the order of the analytics values' banner rows.
+    enum BannerKind { kSmall = 0, kSmallAdaptive = 1, kSmallSmart = 2, kMedium = 3 };
     struct Banner;
-    void LoadBanner(Banner& kind);
-    void BindBannerEvents(Banner& kind, AdBannerView& view, EcpmTier tier);
-    void BannerLoaded(Banner& kind, EcpmTier tier);
-    void BannerFailed(Banner& kind, EcpmTier tier, const std::string& error);
-    Banner SmallBanner();
-    Banner MediumBanner();
+    Banner KindOf(BannerKind kind);
+    void LoadBanner(BannerKind kind);
+    void ShowBanner(BannerKind kind, AdPosition pos);
+    void HideBanner(BannerKind kind);
+    void BindBannerEvents(BannerKind kind, AdBannerView& view, EcpmTier tier);
+    void BannerLoaded(BannerKind kind, EcpmTier tier);
+    void BannerFailed(BannerKind kind, EcpmTier tier, const std::string& error);
+    // Opening, closed and paid (the Clicked step): lines, a value, the unsubscription.
+    enum class BannerStep { Opening, Closed, Clicked };
+    void BannerEvent(BannerKind kind, EcpmTier tier, BannerStep step);
     // Every view made, the fields' and the ones a later request replaced in them.
     std::vector<std::shared_ptr<AdBannerView>> bannerViews_;
 
