@@ -154,6 +154,9 @@ TEST_F(NavigationTest, AgentsKeepApart) {
         EXPECT_GT(closest, (a->radius + b->radius) * 0.9f);
         EXPECT_LT(Ground(a->transform().Position(), {0, 0, 0}), 2.0f);
         EXPECT_LT(Ground(b->transform().Position(), {0, 0, 0}), 2.0f);
+        // The one held off by the other calls it there: both have arrived.
+        EXPECT_LE(a->remainingDistance(), a->stoppingDistance + 0.01f);
+        EXPECT_LE(b->remainingDistance(), b->stoppingDistance + 0.01f);
         GameObject::Destroy(a->gameObject());
         GameObject::Destroy(b->gameObject());
         Step();

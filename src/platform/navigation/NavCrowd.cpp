@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -22,9 +23,9 @@ constexpr float kLookAhead = 1.5f;     // how far ahead a walker steers round ot
 constexpr float kPushSpeed = 1.5f;     // units per second per unit of push
 constexpr float kCornerReach = 0.05f;  // a corner this near is passed
 constexpr float kTeleport = 0.5f;      // moved by someone else this far: look for the way again
-constexpr float kNearViewer = 40.0f;   // within this of the camera, always looked after
+constexpr float kNearViewer = 40.0f;   // within this of the camera, moved every frame
 constexpr float kViewCos = 0.5f;       // a cone wider than any view (60 degrees off the axis)
-constexpr int kFarEvery = 4;           // frames between looks around, far and out of view
+constexpr int kFarEvery = 4;           // frames between moves, far and out of view
 constexpr int kRetryFrames = 30;       // off the mesh: look for it again this often
 constexpr int kViewerFrames = 60;      // frames between searches for a lost camera
 constexpr float kMostBanked = 0.25f;   // seconds a far agent may save up for its next move
@@ -223,10 +224,12 @@ void Steer(Crowd& c, size_t i, NavMeshAgent& a, AgentState& st, float dt, float 
             const float left = Remaining(st, Flat(next));
             if (st.stuckLeft - left < 0.25f * speed * st.stuckClock) {
                 if (st.corner + 1 == st.corners.size() &&
-                    left < stopAt + 2 * a.radius + 2 * kMargin + 0.5f)
+                    left < stopAt + 2 * a.radius + 2 * kMargin + 0.5f) {
                     st.corners.assign(1, next);
-                else
+                    st.corner = 0;
+                } else {
                     NavCrowd::Ask(a);
+                }
             }
             st.stuckClock = 0;
             st.stuckLeft = left;
@@ -270,8 +273,12 @@ void Serve(Crowd& c) {
         st.stuckClock = 0;
         st.stuckLeft = Remaining(st, Flat(from));
     }
+    // Served entries go once they are half the queue: it never outgrows the crowd much.
     if (c.head == c.queue.size()) {
         c.queue.clear();
+        c.head = 0;
+    } else if (c.head > c.queue.size() / 2) {
+        c.queue.erase(c.queue.begin(), c.queue.begin() + static_cast<std::ptrdiff_t>(c.head));
         c.head = 0;
     }
 }
