@@ -146,11 +146,15 @@ void NpcAI::Update() {
             speed = runSpeed;
             legs->speed = runSpeed * speedAmount;
             legs->isStopped = false;
-            if (GameObject* refuge = new_point.Get())
-                legs->SetDestination(refuge->transform.Position());
-            else if (distance > 0.01f && (!fleeing || Arrived()))
+            if (GameObject* refuge = new_point.Get()) {
+                // Asked again only when the refuge moved: a new way costs a search.
+                const glm::vec3 to = refuge->transform.Position();
+                if (!fleeing || glm::distance(legs->destination(), to) > kReplan)
+                    legs->SetDestination(to);
+            } else if (distance > 0.01f && (!fleeing || Arrived())) {
                 // No refuge: straight away from the player, out of reach.
                 legs->SetDestination(here - toPlayer / distance * (attackRange + kFleeFarther));
+            }
             SetAnimState(2);
             return;
         }
