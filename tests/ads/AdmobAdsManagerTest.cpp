@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AdmobAdsManager.h"
+#include "ads/AdsFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/MobileAds.h"
@@ -13,7 +14,6 @@
 #include "platform/services/SystemInfo.h"
 #include "scenes/SceneKit.h"
 #include "state/Constantss.h"
-#include "support/WorldFixture.h"
 
 namespace {
 
@@ -25,52 +25,7 @@ const char* const kHighLine = "load interstial high-----------------------------
 const char* const kMediumLine = "load interstial meidium---------------------------------";
 const char* const kLowLine = "load interstial low------------------------------------";
 
-// The manager on an object of its own, with our sample test ids and analytics
-// keys, on a machine that is online and has 2 GB unless a test says otherwise.
-class AdmobAdsManagerTest : public WorldFixture {
-  protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-        SystemInfo::SetSystemMemorySize(2048);
-    }
-
-    void TearDown() override {
-        unsetenv("HUNT_GA_GAME_KEY");
-        unsetenv("HUNT_GA_SECRET_KEY");
-        WorldFixture::TearDown();
-    }
-
-    void Network(const std::string& json) {
-        std::string problem;
-        auto config = AdNetworkConfig::Parse(json, "ads.json", problem);
-        ASSERT_TRUE(config) << problem;
-        MobileAds::Configure(*config);
-    }
-
-    M* Create() {
-        world().BeginBuild();
-        GameObject* object = SceneKit::Node("AdmobAdsManager");
-        manager = object->AddComponent<M>();
-        manager->enableTestAds = true;
-        manager->TestAdmob_ID = M::SampleIds("test");
-        manager->AndroidAdmob_ID = M::SampleIds("production");
-        world().EndBuild();
-        return manager;
-    }
-
-    // Created, started and initialised, the start-up's own requests answered;
-    // the log starts empty.
-    void Ready() {
-        Create();
-        RunFor(1);
-        Debug::ClearCaptured();
-    }
-
-    M* manager = nullptr;
-};
+class AdmobAdsManagerTest : public AdsFixture {};
 
 // The start-up as a whole, on both sides of the memory gate: at 1024 MB the
 // banners are not requested, but the rewarded video still is.

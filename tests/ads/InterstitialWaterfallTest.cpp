@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AdmobAdsManager.h"
+#include "ads/AdsFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
@@ -18,33 +19,11 @@ namespace {
 using Strings = std::vector<std::string>;
 using M = AdmobAdsManager;
 
-// An initialised manager with analytics keys, online, 2 GB; the log starts empty.
-class InterstitialWaterfallTest : public WorldFixture {
+class InterstitialWaterfallTest : public AdsFixture {
   protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-        SystemInfo::SetSystemMemorySize(2048);
-    }
-    void TearDown() override {
-        unsetenv("HUNT_GA_GAME_KEY");
-        unsetenv("HUNT_GA_SECRET_KEY");
-        WorldFixture::TearDown();
-    }
     void Ready(const std::string& network = "{}") {
-        std::string problem;
-        auto config = AdNetworkConfig::Parse(network, "ads.json", problem);
-        ASSERT_TRUE(config) << problem;
-        MobileAds::Configure(*config);
-        world().BeginBuild();
-        manager = SceneKit::Node("AdmobAdsManager")->AddComponent<M>();
-        manager->enableTestAds = true;
-        manager->TestAdmob_ID = M::SampleIds("test");
-        world().EndBuild();
-        RunFor(1);
-        Debug::ClearCaptured();
+        Network(network);
+        AdsFixture::Ready();
     }
     static void InterstitialTier(EcpmTier tier) {
         M::Interstitial_High = tier == EcpmTier::High;
@@ -58,8 +37,6 @@ class InterstitialWaterfallTest : public WorldFixture {
         AdFullScreen::CloseOnShow();
         Step(2);
     }
-
-    M* manager = nullptr;
 };
 
 // Every row of the handler table with its tier's flag set: a request, its fill,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AdmobAdsManager.h"
+#include "ads/AdsFixture.h"
 #include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
@@ -18,31 +19,13 @@ namespace {
 using Strings = std::vector<std::string>;
 using M = AdmobAdsManager;
 
-// An initialised manager whose rewarded video has loaded at start-up; analytics
-// keys set, online, 2 GB. The log starts empty.
-class RewardedVideoTest : public WorldFixture {
+// An initialised manager whose rewarded video has loaded at start-up.
+class RewardedVideoTest : public AdsFixture {
   protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-        SystemInfo::SetSystemMemorySize(2048);
-        world().BeginBuild();
-        manager = SceneKit::Node("AdmobAdsManager")->AddComponent<M>();
-        manager->enableTestAds = true;
-        manager->TestAdmob_ID = M::SampleIds("test");
-        world().EndBuild();
-        RunFor(1);
-        Debug::ClearCaptured();
+        AdsFixture::SetUp();
+        Ready();
     }
-    void TearDown() override {
-        unsetenv("HUNT_GA_GAME_KEY");
-        unsetenv("HUNT_GA_SECRET_KEY");
-        WorldFixture::TearDown();
-    }
-
-    M* manager = nullptr;
 };
 
 // Watched to the end, the reward reaches the last show call's callback; closed
