@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +10,14 @@
 #include <vector>
 
 #include "AdsReport.h"
+#include "ads/AdmobAdsManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/sdk/AdFullScreen.h"
+#include "platform/sdk/MobileAds.h"
+#include "platform/services/Application.h"
+#include "platform/services/SystemInfo.h"
+#include "scenes/SceneKit.h"
 #include "support/Process.h"
 #include "support/WorldFixture.h"
 
@@ -277,6 +288,100 @@ TEST_F(AdsReportTest, TheCommandLineReachesTheReport) {
     }
     EXPECT_TRUE(std::filesystem::exists(page));
     EXPECT_EQ(RunHuntBinary({"ads"}).code, 2);  // the report is the one thing it does yet
+}
+
+// The ad manager itself on a simulated network whose interstitial tiers fill at
+// known rates, written to the data folder's logs as the game writes them: the
+// report's fill rates match the network's within the sampling error, every
+// show is counted at the tier that filled, and the analytics log holds every
+// design event the game sent. The High object, requested again round after
+// round, logs each fill and opening once per request it has had: the report
+// counts each once.
+class AdsReportOfTheManager : public WorldFixture {
+  protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
+        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
+        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
+        SystemInfo::SetSystemMemorySize(2048);
+        Debug::OpenFile(dataDir / "debug.log");
+    }
+    void TearDown() override {
+        Debug::Reset();
+        unsetenv("HUNT_GA_GAME_KEY");
+        unsetenv("HUNT_GA_SECRET_KEY");
+        WorldFixture::TearDown();
+    }
+};
+
+TEST_F(AdsReportOfTheManager, FillRatesMatchTheNetworks) {
+    constexpr double kHigh = 0.3, kMedium = 0.6;
+    std::string problem;
+    auto config = AdNetworkConfig::Parse(
+        R"({"formats": {"interstitial": {
+              "high": {"fill_rate": 0.3, "latency": 0.05, "errors": ["No fill."]},
+              "medium": {"fill_rate": 0.6, "latency": 0.05, "errors": ["Network error"]},
+              "low": {"fill_rate": 1.0, "latency": 0.05}}}})",
+        "ads.json", problem);
+    ASSERT_TRUE(config) << problem;
+    MobileAds::Configure(*config);
+    MobileAds::SetSeed(5);
+    world().BeginBuild();
+    auto* manager = SceneKit::Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
+    manager->enableTestAds = true;
+    manager->TestAdmob_ID = AdmobAdsManager::SampleIds("test");
+    world().EndBuild();
+    RunFor(1);
+
+    constexpr int kRounds = 400;
+    int shown = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        manager->LoadInterstitial();
+        RunFor(0.5);  // the walk down to Low takes three answers
+        if (!manager->IsInterstitialAdReady()) continue;
+        manager->ShowInterstitial();
+        Step(2);
+        if (AdFullScreen::CloseOnShow()) ++shown;
+        Step(2);
+    }
+    Debug::Reset();  // flushes and closes debug.log
+
+    std::ostringstream out, err;
+    ASSERT_EQ(RunAdsReport(dataDir, std::nullopt, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    AdsReport report;
+    std::ifstream log(dataDir / "debug.log");
+    report.ReadDebugLog(log);
+    const auto& high = report.At("iad", 0);
+    const auto& medium = report.At("iad", 1);
+    const auto& low = report.At("iad", 2);
+
+    // Every round asks High; Medium only after High's failures, Low after Medium's.
+    EXPECT_EQ(high.requests, kRounds);
+    EXPECT_EQ(medium.requests, high.failures);
+    EXPECT_EQ(low.requests, medium.failures);
+    EXPECT_EQ(low.fills, low.requests);
+    EXPECT_EQ(high.fills + medium.fills + low.fills, kRounds);
+    auto within = [](const AdsReport::Counts& c, double rate) {
+        const double sigma = std::sqrt(rate * (1 - rate) / static_cast<double>(c.requests));
+        return std::abs(static_cast<double>(c.fills) / c.requests - rate) < 4 * sigma;
+    };
+    EXPECT_TRUE(within(high, kHigh)) << high.fills << " of " << high.requests;
+    EXPECT_TRUE(within(medium, kMedium)) << medium.fills << " of " << medium.requests;
+    EXPECT_EQ(high.errors, (std::map<std::string, long>{{"No fill.", high.failures}}));
+    EXPECT_EQ(medium.errors, (std::map<std::string, long>{{"Network error", medium.failures}}));
+
+    // Each filled round was shown once, at the tier that filled it.
+    EXPECT_EQ(shown, kRounds);
+    EXPECT_EQ(high.shows, high.fills);
+    EXPECT_EQ(medium.shows, medium.fills);
+    EXPECT_EQ(low.shows, low.fills);
+    EXPECT_GT(report.designEventsSent(), 0);
+    EXPECT_NE(out.str().find("analytics: " + std::to_string(report.designEventsSent()) +
+                             " ad design events received, as many as the game sent"),
+              std::string::npos)
+        << out.str();
 }
 
 }  // namespace
