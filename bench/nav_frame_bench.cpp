@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -146,6 +148,37 @@ void BM_CrowdAlone(benchmark::State& state) {
     World::Reset();
 }
 BENCHMARK(BM_CrowdAlone)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The build of a level's mesh when its scenery stands in the way: the gameplay
+// scene's ground with as many trunks and rocks as a level shows (90 and 14),
+// spread over the field; their tiles go through the voxel pipeline.
+void BM_MeshBuildWithScenery(benchmark::State& state) {
+    World::Reset();
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
+    for (int n = 0; n < 104; ++n) {
+        const float r = 20.0f + 150.0f * std::sqrt((static_cast<float>(n) + 0.5f) / 104.0f);
+        const float angle = 2.39996323f * static_cast<float>(n);
+        GameObject* o = GameObject::Create("obstacle_" + std::to_string(n));
+        o->transform.localPosition = {r * std::sin(angle), 1.0f, r * std::cos(angle)};
+        if (n < 90)
+            o->AddComponent<CapsuleCollider>()->radius = 0.4f;
+        else
+            o->AddComponent<BoxCollider>()->size = {2, 1.2f, 1.6f};
+    }
+    for (auto _ : state) {
+        NavMesh::Invalidate();
+        if (!NavMesh::Ready()) {
+            state.SkipWithError("no mesh was built");
+            break;
+        }
+    }
+    state.counters["mesh_build_ms"] = NavMesh::lastBuildMilliseconds();
+    state.counters["mesh_tiles"] = NavMesh::tileCount();
+    World::Reset();
+}
+BENCHMARK(BM_MeshBuildWithScenery)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

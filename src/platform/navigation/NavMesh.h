@@ -10,9 +10,9 @@ struct NavMeshSettings {
     float agentHeight = 2.0f;  // headroom needed
     float agentClimb = 0.4f;   // highest step
     float maxSlope = 45.0f;    // degrees
-    float cellSize = 0.25f;    // voxels across
+    float cellSize = 0.4f;     // voxels across
     float cellHeight = 0.2f;
-    float tileSize = 32.0f;     // world units on a side
+    float tileSize = 16.0f;     // world units on a side, a whole number of cells
     float maxHalfExtent = 512;  // the mesh covers at most this far from the origin
 };
 

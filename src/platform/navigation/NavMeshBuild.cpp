@@ -288,8 +288,8 @@ bool RecastTile(dtNavMesh& mesh, const Grid& g, int tx, int tz, const Soup& soup
         !rcBuildCompactHeightfield(ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid,
                                    *r.compact) ||
         !rcErodeWalkableArea(ctx, cfg.walkableRadius, *r.compact) ||
-        !rcBuildDistanceField(ctx, *r.compact) ||
-        !rcBuildRegions(ctx, *r.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        !rcBuildRegionsMonotone(ctx, *r.compact, cfg.borderSize, cfg.minRegionArea,
+                                cfg.mergeRegionArea))
         return false;
     r.contours = rcAllocContourSet();
     if (!r.contours ||
@@ -350,12 +350,13 @@ void Build(MeshState& state) {
     state.query.reset();
     state.mesh.reset();
     const auto& s = NavMesh::settings;
-    const bool sane = s.cellSize > 0 && s.cellHeight > 0 && s.tileSize >= 8 * s.cellSize &&
-                      s.tileSize <= 1024 * s.cellSize && s.maxHalfExtent > 0 &&
-                      s.agentRadius >= 0 && s.agentHeight > 0 && s.agentClimb >= 0 &&
-                      s.maxSlope >= 0 && s.maxSlope < 90 && std::isfinite(s.maxHalfExtent) &&
-                      std::isfinite(s.agentRadius) && std::isfinite(s.agentHeight) &&
-                      std::isfinite(s.agentClimb);
+    const float cells = s.cellSize > 0 ? s.tileSize / s.cellSize : 0;
+    const bool sane =
+        s.cellSize > 0 && s.cellHeight > 0 && s.tileSize >= 8 * s.cellSize &&
+        std::abs(cells - std::round(cells)) < 1e-3f && s.tileSize <= 1024 * s.cellSize &&
+        s.maxHalfExtent > 0 && s.agentRadius >= 0 && s.agentHeight > 0 && s.agentClimb >= 0 &&
+        s.maxSlope >= 0 && s.maxSlope < 90 && std::isfinite(s.maxHalfExtent) &&
+        std::isfinite(s.agentRadius) && std::isfinite(s.agentHeight) && std::isfinite(s.agentClimb);
     if (!sane) {
         Debug::Warn(
             "NavMesh: its settings are out of range (cells, tiles, agent sizes); "
