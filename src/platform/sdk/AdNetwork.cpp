@@ -134,7 +134,7 @@ void AdNetwork::FrameStep() {
     std::unique_lock lock(queue_);
     if (clock_ != Clock::Frames) return;
     frameNow_ = Time::realtimeSinceStartup();
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable() || !DueLocked(frameNow_)) return;  // most frames: nothing to wake for
     window_ = true;
     wake_.notify_all();
     done_.wait(lock, [this] { return stop_ || (!running_ && !DueLocked(frameNow_)); });
