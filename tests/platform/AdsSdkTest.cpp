@@ -178,7 +178,8 @@ TEST_F(AdsSdkTest, EventsOfADestroyedObjectNeverReachIt) {
 }
 
 // One full-screen ad at a time: a show opens it, the user's close closes it; a
-// show without a loaded ad, or over another ad, fails to show.
+// show without a loaded ad, or over another ad, fails to show, and a load while
+// it shows fails at once.
 TEST_F(AdsSdkTest, AFullScreenAdOnShowIsClosedClickedAndRewardedByTheUser) {
     MobileAds::Configure(Config(R"({"default": {"latency": 0}})"));
     auto first = AdInterstitial::Create("first"), second = AdInterstitial::Create("second");
@@ -193,6 +194,7 @@ TEST_F(AdsSdkTest, AFullScreenAdOnShowIsClosedClickedAndRewardedByTheUser) {
     EXPECT_EQ(AdFullScreen::OnShow(), first);
     EXPECT_FALSE(AdFullScreen::RewardOnShow());  // an interstitial pays nothing
     EXPECT_TRUE(AdFullScreen::ClickOnShow());
+    first->LoadAd({});  // answered, not left waiting
     Step();
     EXPECT_TRUE(AdFullScreen::CloseOnShow());
     EXPECT_FALSE(first->IsLoaded());
@@ -205,7 +207,8 @@ TEST_F(AdsSdkTest, AFullScreenAdOnShowIsClosedClickedAndRewardedByTheUser) {
     EXPECT_EQ(handled, (Strings{"second failed to show:The ad is not ready to be shown.@main",
                                 "first opening@main",
                                 "second failed to show:Another full-screen ad is showing.@main",
-                                "first paid@main", "first closed@main"}));
+                                "first paid@main", "first failed:The ad is showing.@main",
+                                "first closed@main"}));
 }
 
 TEST_F(AdsSdkTest, ARewardedAdPaysOncePerShowAndTheSimulatedViewerClosesIt) {

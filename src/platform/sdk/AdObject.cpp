@@ -17,10 +17,17 @@ void AdObject::OnSdkThread(double delay, std::function<void(AdObject&)> step) {
 void AdObject::LoadAd(const AdRequest&) {
     AdNetwork& network = AdNetwork::Get();
     std::lock_guard lock(network.StateMutex());
-    if (IsDestroyed() || state_ == State::Showing) return;
-    state_ = State::Loading;
+    if (IsDestroyed()) return;
+    AdNetwork::Answer answer;
+    if (state_ == State::Showing) {
+        // Answered all the same, so that no caller waits for ever.
+        answer.fill = false;
+        answer.error = "The ad is showing.";
+    } else {
+        state_ = State::Loading;
+        answer = network.NextAnswer(format_, unitId_);
+    }
     unsigned request = ++requests_;
-    AdNetwork::Answer answer = network.NextAnswer(format_, unitId_);
     OnSdkThread(answer.latency, [request, answer](AdObject& self) {
         {
             std::lock_guard stateLock(AdNetwork::Get().StateMutex());
