@@ -72,7 +72,7 @@ TEST_F(AdsThreadStressTest, TheSdkThreadRaisesThousandsOfEventsWhileTheMainThrea
                                                           manager->MediumBannerLowEcpm};
     };
     for (int frame = 0; frame < 4000; ++frame) {
-        switch (Random::Range(0, 12)) {
+        switch (Random::Range(0, 19)) {
             case 0:
                 manager->LoadInterstitial();
                 break;
@@ -106,6 +106,27 @@ TEST_F(AdsThreadStressTest, TheSdkThreadRaisesThousandsOfEventsWhileTheMainThrea
             case 10:
                 for (auto& view : views())
                     if (view) (Random::Range(0, 2) ? view->Hide() : view->Show());
+                break;
+            case 11:
+                manager->ShowRewardedVideo([] {});
+                break;
+            case 12:
+                manager->ShowSmallBanner(AdPosition::Top);
+                break;
+            case 13:
+                manager->HideSmallBannerEvent();
+                break;
+            case 14:
+                manager->ShowMediumBanner(AdPosition::Bottom);
+                break;
+            case 15:
+                manager->HideMediumBannerEvent();
+                break;
+            case 16:
+                manager->LoadSmallAdaptiveBanner();
+                break;
+            case 17:
+                manager->ShowSmallSmartBanner(AdPosition::Center);
                 break;
             default:
                 for (auto& view : views())
