@@ -1,5 +1,5 @@
 #pragma once
-// A running level for the benchmarks: dinosaur jungle level 1 with many raptors.
+// A running level for the benchmarks: deer jungle level 1 with many deer.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -33,29 +33,28 @@ inline constexpr const char* kStartLevel =
     "click start_game\n"
     "frames 2\n";
 
-// Dinosaur jungle level 1, running, with `animals` raptors in front of the
-// player in rings, so some are under the crosshair and most are not. Returns
-// what went wrong, or "".
-inline std::string EnterHunt(int64_t animals) {
+namespace detail {
+
+// Level 1 of a mode's jungle set, running, with `animals` copies of the
+// template pick(level) gives, in rings of 40 about the player from firstRing
+// out (half of them in front). Returns what went wrong, or "".
+template <class Pick>
+std::string EnterWith(int mode, int64_t animals, float firstRing, Pick pick) {
     World::Reset();
     Application::headless = true;
     InstallBuildList();
     PrefsStore::Current().Set(Keys::taturial, 1);  // no tutorial: the level runs at once
     PlayRequest request;
-    request.mode_index = 1;
+    request.mode_index = mode;
     request.level = 1;
     EnterLevel(request);
     World::Get().Step();
-    auto* level = LevelManager::Instance();
-    const Level_Data* record = level ? level->CurrentRecord() : nullptr;
-    auto* spawn = record && record->LevelObject
-                      ? record->LevelObject->GetComponent<level_spawn_manager>()
-                      : nullptr;
-    if (!spawn || spawn->animals_prefeb.empty()) return "no raptor template in the level";
-    const GameObject& raptor = *spawn->animals_prefeb[0];
+    LevelManager* level = LevelManager::Instance();
+    const GameObject* original = level ? pick(*level) : nullptr;
+    if (!original) return "no animal template in the level";
     for (int64_t i = 0; i < animals; ++i) {
-        GameObject* copy = GameObject::Instantiate(raptor);
-        const float ring = 20.0f + 3.0f * static_cast<float>(i / 40);
+        GameObject* copy = GameObject::Instantiate(*original);
+        const float ring = firstRing + 3.0f * static_cast<float>(i / 40);
         const float angle = glm::radians(9.0f * static_cast<float>(i % 40)) - 0.8f;
         copy->transform.SetPosition({ring * std::sin(angle), 0, ring * std::cos(angle)});
     }
@@ -70,39 +69,30 @@ inline std::string EnterHunt(int64_t animals) {
     return "";
 }
 
-// Deer jungle level 1, running, with `animals` more deer of the scene's own
-// wandering kind (free hunting's), each roaming round its place as the scene
-// builders made it: rings about the player, beyond the deer's flight range, so
-// the level runs on while they roam. Returns what went wrong, or "".
+}  // namespace detail
+
+// Deer jungle level 1, running, with `animals` more of its deer standing in
+// rings about the player, so some are under the crosshair and most are not.
+// Copies of the level's first deer, put off its mark, have no round to walk,
+// and stand beyond the flight range: the level runs on, its own deer walking.
+inline std::string EnterHunt(int64_t animals) {
+    return detail::EnterWith(0, animals, 30.0f, [](LevelManager& level) -> const GameObject* {
+        const Level_Data* record = level.CurrentRecord();
+        auto* spawn = record && record->LevelObject
+                          ? record->LevelObject->GetComponent<level_spawn_manager>()
+                          : nullptr;
+        return spawn && !spawn->animals_prefeb.empty() ? spawn->animals_prefeb[0].Get() : nullptr;
+    });
+}
+
+// Deer jungle level 1 with `animals` more deer of the scene's own wandering
+// kind (free hunting's), each roaming round its place as the scene builders
+// made it, beyond the deer's flight range, so the level runs on while they roam.
 inline std::string EnterDeerHunt(int64_t animals) {
-    World::Reset();
-    Application::headless = true;
-    InstallBuildList();
-    PrefsStore::Current().Set(Keys::taturial, 1);
-    PlayRequest request;
-    request.mode_index = 0;
-    request.level = 1;
-    EnterLevel(request);
-    World::Get().Step();
-    auto* level = LevelManager::Instance();
-    auto* pool =
-        level && level->spawner_ ? level->spawner_->GetComponent<animal_spawner>() : nullptr;
-    if (!pool || pool->animals.empty() || !pool->animals[0]) return "no wandering deer template";
-    const GameObject& deer = *pool->animals[0];
-    for (int64_t i = 0; i < animals; ++i) {
-        GameObject* copy = GameObject::Instantiate(deer);
-        const float ring = 45.0f + 3.0f * static_cast<float>(i / 40);
-        const float angle = glm::radians(9.0f * static_cast<float>(i % 40) + 4.5f * (i / 40 % 2));
-        copy->transform.SetPosition({ring * std::sin(angle), 0, ring * std::cos(angle)});
-    }
-    std::ostringstream out;
-    if (std::string error = RunScriptText(kStartLevel, out); !error.empty()) return error;
-    if (Time::timeScale != 1.0f)
-        return "time scale is " + std::to_string(Time::timeScale) + " after the start";
-    const double before = Time::time();
-    World::Get().Step();
-    if (!(Time::time() > before)) return "game time does not move";
-    return "";
+    return detail::EnterWith(0, animals, 45.0f, [](LevelManager& level) -> const GameObject* {
+        auto* pool = level.spawner_ ? level.spawner_->GetComponent<animal_spawner>() : nullptr;
+        return pool && !pool->animals.empty() ? pool->animals[0].Get() : nullptr;
+    });
 }
 
 // The benchmarks' main: the game's files in a folder of their own, its debug
