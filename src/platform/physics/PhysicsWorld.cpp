@@ -24,6 +24,10 @@ std::unique_ptr<CollisionWorld> physics_detail::g_world;
 CollisionWorld::CollisionWorld() {
     // Static bodies move only in Sync, which updates their boxes itself.
     dynamics.setForceUpdateAllAabbs(false);
+    // A moved box's new pairs are found once, in the step, not at each move:
+    // walking animals move seven part boxes a frame. Rays, overlap tests and
+    // triggers query the tree itself, so they see every move at once.
+    broadphase.m_deferedcollide = true;
 }
 
 CollisionWorld::~CollisionWorld() {
