@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ads/AdmobAdsManager.h"
 #include "gameplay/AutoFire.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NumberText.h"
@@ -66,7 +67,9 @@ std::string RunScriptText(const std::string& script, std::ostream& out) {
     return error ? error->Text() : "";
 }
 
-HeadlessRunner::HeadlessRunner(std::ostream& out) : out_(out) {}
+HeadlessRunner::HeadlessRunner(std::ostream& out) : out_(out) {
+    device_.SetCover(&ads_);
+}
 
 HeadlessRunner::~HeadlessRunner() {
     World::Get().onInput = nullptr;
@@ -107,6 +110,10 @@ std::optional<std::string> HeadlessRunner::Execute(const ScriptCommand& c) {
         HoldInput(c.args[0], static_cast<float>(c.number), true, c.seconds, -1);
     } else if (verb == "aim") {
         return Aim(c.args[0]);
+    } else if (verb == "ad") {
+        if (auto problem = Ad(c.args[0])) return problem;
+    } else if (verb == "inspect" && c.args.size() == 2) {
+        if (auto problem = InspectAd(c.args[1])) return problem;
     } else if (verb == "inspect") {
         std::string error;
         GameObject* object = Resolve(c.args[0], false, error);
@@ -308,4 +315,74 @@ std::vector<std::string> HeadlessRunner::Tree() const {
                             " layer=" + std::to_string(o.layer) + " components=" + components);
         });
     return lines;
+}
+
+// The user of the full-screen ad on show: closes it, watches it to the end (the
+// ad stays on show until closed) or taps it. Its events come in the next frames.
+std::optional<std::string> HeadlessRunner::Ad(const std::string& action) {
+    auto ad = AdFullScreen::OnShow();
+    if (!ad) return "ad " + action + ": no full-screen ad is on show";
+    if (action == "close") {
+        AdFullScreen::CloseOnShow();
+    } else if (action == "click") {
+        AdFullScreen::ClickOnShow();
+    } else if (!AdFullScreen::RewardOnShow()) {
+        return std::string("ad reward: the ") + (ad->format() == AdFormat::Interstitial
+                                                     ? "interstitial on show pays no reward"
+                                                     : "ad on show has paid its reward already");
+    }
+    return std::nullopt;
+}
+
+// "@ ad KIND tier=H loaded=0|1 visible=0|1", and for a visible view its tier,
+// position and centre on the layout: "view=M pos=Bottom at=640,680".
+std::optional<std::string> HeadlessRunner::InspectAd(const std::string& kind) {
+    auto* ads = GameObject::FindObjectOfType<AdmobAdsManager>(true);
+    if (!ads) return "inspect ad " + kind + ": the game has no ad manager";
+    using M = AdmobAdsManager;
+    struct Kind {
+        bool high, medium, loaded;
+        const std::shared_ptr<AdBannerView>* views[3];
+    };
+    const Kind k =
+        kind == "smallBanner" ? Kind{M::SmallBanner_High_Ecpm,
+                                     M::SmallBanner_Medium_Ecpm,
+                                     ads->IsSmallBannerReady(),
+                                     {&ads->SmallBanner_High_ECPM, &ads->SmallBanner_Medium_ECPM,
+                                      &ads->SmallBanner_Low_ECPM}}
+        : kind == "smallAdaptiveBanner"
+            ? Kind{M::smallAdaptiveBanner_High_Ecpm,
+                   M::SmallAdaptiveBanner_Medium_Ecpm,
+                   ads->IsSmallAdaptiveBannerReady(),
+                   {&ads->SmallAdaptiveBannerhighEcpm, &ads->SmallAdaptiveBannerMediumEcpm,
+                    &ads->SmallAdaptiveBannerLowEcpm}}
+        : kind == "smallSmartBanner"
+            ? Kind{M::SmallSmartBanner_High_Ecpm,
+                   M::SmallSmartBanner_Medium_Ecpm,
+                   ads->IsSmallSmartBannerReady(),
+                   {&ads->SmallSmartBannerHighEcpm, &ads->SmallSmartBannermediumEcpm,
+                    &ads->SmallSmartBannerLowEcpm}}
+            : Kind{M::MediumBanner_High_Ecpm,
+                   M::MediumBanner_Medium_Ecpm,
+                   ads->IsMediumBannerReady(),
+                   {&ads->MediumBannerHighEcpm, &ads->MediumBannerMediumEcpm,
+                    &ads->MediumBannerLowEcpm}};
+    static const char* const kTier[3] = {"H", "M", "L"};
+    std::string line = "@ ad " + kind + " tier=" +
+                       kTier[k.high     ? 0
+                             : k.medium ? 1
+                                        : 2] +
+                       " loaded=" + (k.loaded ? "1" : "0");
+    for (int t = 0; t < 3; ++t) {
+        const auto& view = *k.views[t];
+        if (!view || !view->IsShowingAd()) continue;
+        const AdScreen::Rect r = AdScreen::BannerRect(view->GetSize(), view->GetPosition());
+        line += std::string(" visible=1 view=") + kTier[t] +
+                " pos=" + AdScreen::PositionName(view->GetPosition()) +
+                " at=" + ShortestText(r.x + r.w / 2) + "," + ShortestText(r.y + r.h / 2);
+        out_ << line << '\n';
+        return std::nullopt;
+    }
+    out_ << line << " visible=0\n";
+    return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Script.h"
+#include "platform/window/AdScreen.h"
 
 class GameObject;
 
@@ -38,7 +39,11 @@ class HeadlessRunner {
     W* Control(const std::string& target, const char* kind, std::string& error) const;
     void HoldInput(const std::string& name, float value, bool isAxis, double seconds, long frames);
 
+    std::optional<std::string> Ad(const std::string& action);
+    std::optional<std::string> InspectAd(const std::string& kind);
+
     std::ostream& out_;
+    AdScreen ads_;  // a replayed session's presses on ads, as the window took them
     DeviceInput device_;
 };
 

@@ -26,9 +26,11 @@ const std::map<std::string, Shape, std::less<>>& Verbs() {
         {"hold", {2, "hold NAME SECONDS"}},
         {"axis", {3, "axis NAME VALUE SECONDS"}},
         {"aim", {1, "aim PATH"}},
-        {"inspect", {1, "inspect PATH"}},
+        {"inspect", {1, kInspectAdUsage}},
         {"tree", {0, "tree"}},
         {"locate", {1, "locate PATH"}},
+        // The user's side of the full-screen ad on show.
+        {"ad", {1, "ad close|reward|click"}},
         // A recorded window session: one frame of this much real time, the
         // devices' events before it, and how the session began.
         {"step", {1, "step SECONDS"}},
@@ -63,6 +65,11 @@ std::optional<std::string> Seconds(const std::string& word, double& out) {
 }
 
 }  // namespace
+
+bool IsBannerKind(const std::string& word) {
+    return word == "smallBanner" || word == "smallAdaptiveBanner" || word == "smallSmartBanner" ||
+           word == "mediumBanner";
+}
 
 std::string Quoted(const std::string& word) {
     return "'" + EscapedPiece(word, kQuotedChars, '\'') + "'";
@@ -109,15 +116,23 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
                 return ScriptError{lineNumber,
                                    "expected play deer|dino|safari jungle|snow "
                                    "LEVEL, or play free VARIANT"};
-        } else if (words.size() - 1 != verb->second.words)
+        } else if (words[0] == "inspect" && words.size() == 3) {
+            // inspect ad KIND: a banner kind's views, not an object
+            if (words[1] != "ad" || !IsBannerKind(words[2]))
+                return ScriptError{lineNumber, std::string("expected ") + kInspectAdUsage};
+        } else if (words.size() - 1 != verb->second.words) {
             return ScriptError{lineNumber, std::string("expected ") + verb->second.usage};
+        }
 
         ScriptCommand cmd;
         cmd.line = lineNumber;
         cmd.verb = words[0];
         cmd.args.assign(words.begin() + 1, words.end());
         std::optional<std::string> problem;
-        if (cmd.verb == "wait") {
+        if (cmd.verb == "ad") {
+            if (cmd.args[0] != "close" && cmd.args[0] != "reward" && cmd.args[0] != "click")
+                problem = std::string("expected ") + Verbs().find("ad")->second.usage;
+        } else if (cmd.verb == "wait") {
             problem = Seconds(cmd.args[0], cmd.number);
         } else if (cmd.verb == "frames") {
             auto n = Number(cmd.args[0]);

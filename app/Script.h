@@ -27,6 +27,11 @@ struct ScriptError {
 // mark at the start is skipped.
 std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptCommand>& out);
 
+// The banner kinds `inspect ad KIND` knows, by their log codes.
+bool IsBannerKind(const std::string& word);
+inline constexpr const char* kInspectAdUsage =
+    "inspect PATH, or inspect ad smallBanner|smallAdaptiveBanner|smallSmartBanner|mediumBanner";
+
 // A word of a script as a message quotes it: escaped, at most kQuotedChars
 // characters, between apostrophes.
 std::string Quoted(const std::string& word);

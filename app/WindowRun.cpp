@@ -19,6 +19,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Screen.h"
 #include "platform/ui/DeviceInput.h"
+#include "platform/window/AdScreen.h"
 #include "platform/window/SceneDrawer.h"
 #include "platform/window/SoundDevice.h"
 #include "platform/window/UiDrawer.h"
@@ -195,6 +196,8 @@ int RunWindow(const Options& options, const std::optional<PlayRequest>& play,
     Application::launchBrowser = true;
     World& world = World::Get();
     DeviceInput device;
+    AdScreen ads;  // the ads SDK's banners and full-screen ads over the game
+    device.SetCover(&ads);
     FrameTimes times;
     const bool scripted = options.script.has_value();
     std::vector<DeviceEvent> events;
@@ -204,7 +207,7 @@ int RunWindow(const Options& options, const std::optional<PlayRequest>& play,
         const auto start = Clock::now();
         const int w = window.width(), h = window.height();
         scene.Draw(w, h);
-        ui.Draw(w, h, Letterbox::For(w, h));
+        ui.Draw(w, h, Letterbox::For(w, h), &ads);
         window.Finish();
         const SceneDrawer::Stats stats = scene.LastFrame();
         times.drawCalls.push_back(stats.drawCalls);
@@ -279,10 +282,10 @@ int RunWindow(const Options& options, const std::optional<PlayRequest>& play,
             recorder.Step(dt);
             // The cursor is held for aiming only while the game runs: a frozen
             // game shows a panel, and the player needs the pointer for it.
-            window.Apply(
-                QualitySettings::vSyncCount,
-                Cursor::lockState == CursorLockMode::Locked && Time::timeScale > 0 && PlayersView(),
-                Screen::sleepTimeout == SleepTimeout::NeverSleep);
+            window.Apply(QualitySettings::vSyncCount,
+                         Cursor::lockState == CursorLockMode::Locked && Time::timeScale > 0 &&
+                             PlayersView() && !ads.HoldsGame(),
+                         Screen::sleepTimeout == SleepTimeout::NeverSleep);
             if (const double rate = FrameRate(); rate > 0) {
                 const auto due = now + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(1.0 / rate));

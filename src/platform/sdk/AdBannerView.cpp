@@ -4,6 +4,32 @@
 
 namespace {
 constexpr int64_t kClickValueMicros = 5000;
+
+// Every view made, as the device's screen knows them; StateMutex.
+std::vector<std::weak_ptr<AdBannerView>>& Made() {
+    static std::vector<std::weak_ptr<AdBannerView>> views;
+    return views;
+}
+}  // namespace
+
+std::shared_ptr<AdBannerView> AdBannerView::Create(std::string unitId, AdSize size,
+                                                   AdPosition position) {
+    auto view = std::shared_ptr<AdBannerView>(new AdBannerView(std::move(unitId), size, position));
+    std::lock_guard lock(AdNetwork::Get().StateMutex());
+    auto& made = Made();
+    std::erase_if(made, [](const auto& v) { return v.expired(); });
+    made.push_back(view);
+    return view;
+}
+
+std::vector<std::shared_ptr<AdBannerView>> AdBannerView::Showing() {
+    std::vector<std::shared_ptr<AdBannerView>> out;
+    std::lock_guard lock(AdNetwork::Get().StateMutex());
+    for (const auto& weak : Made())
+        if (auto view = weak.lock();
+            view && view->visible_ && !view->IsDestroyed() && view->state_ == State::Loaded)
+            out.push_back(std::move(view));
+    return out;
 }
 
 void AdBannerView::Show() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdk/AdObject.h"
 
@@ -9,9 +10,10 @@
 class AdBannerView : public AdObject {
   public:
     static std::shared_ptr<AdBannerView> Create(std::string unitId, AdSize size,
-                                                AdPosition position) {
-        return std::shared_ptr<AdBannerView>(new AdBannerView(std::move(unitId), size, position));
-    }
+                                                AdPosition position);
+    // The views the user sees now (IsShowingAd), oldest first: what the
+    // screen draws over the game.
+    static std::vector<std::shared_ptr<AdBannerView>> Showing();
 
     void Show();
     void Hide();

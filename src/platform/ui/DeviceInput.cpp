@@ -137,9 +137,15 @@ void DeviceInput::Apply() {
         UiPointer::Cancel();
         sceneOfPress_ = -1;
     }
+    if (cover_) cover_->Frame();
+    Hold();
     auto events = std::move(queued_);
     queued_.clear();
-    for (const auto& e : events) ApplyOne(e);
+    for (const auto& e : events) {
+        ApplyOne(e);
+        Hold();  // a press may have closed what held the game
+    }
+    if (held_) motion_ = glm::vec2(0.0f), wheel_ = 0.0f;
     Input::SetAxis("Mouse X", motion_.x * kLookPerPixel);
     Input::SetAxis("Mouse Y", -motion_.y * kLookPerPixel);
     Input::SetAxis("Mouse ScrollWheel", wheel_ * kWheelPerNotch);
@@ -147,7 +153,29 @@ void DeviceInput::Apply() {
     wheel_ = 0.0f;
 }
 
+// What was down when the cover came is let go, so that no shot, walk or look
+// runs on under it.
+void DeviceInput::Hold() {
+    const bool held = cover_ && cover_->HoldsGame();
+    if (held && !held_) ReleaseAll();
+    held_ = held;
+}
+
 void DeviceInput::ApplyOne(const DeviceEvent& e) {
+    if (held_) {
+        switch (e.kind) {
+            case DeviceEvent::Kind::ButtonDown:
+                if (e.button == 0 && cover_->Press(e.at)) Debug::Log("pointer: press on ad");
+                return;
+            case DeviceEvent::Kind::Motion:
+            case DeviceEvent::Kind::Wheel:
+            case DeviceEvent::Kind::KeyDown:
+            case DeviceEvent::Kind::Pointer:
+                return;
+            default:
+                break;  // let-gos, the size and the focus as ever
+        }
+    }
     auto pixels = [](glm::vec2 layout) {
         // Input's mouse position is in screen pixels from the bottom left.
         const float sx = static_cast<float>(Screen::width) / Letterbox::kWidth;
@@ -168,6 +196,11 @@ void DeviceInput::ApplyOne(const DeviceEvent& e) {
             break;
         case DeviceEvent::Kind::ButtonDown:
             Input::SetMousePosition(pixels(e.at));
+            // A banner lies over the interface and the view: a press on it is the ad's.
+            if (e.button == 0 && cover_ && cover_->Press(e.at)) {
+                Debug::Log("pointer: press on ad");
+                break;
+            }
             Input::SetMouseButton(e.button, true);
             if (e.button == 0) {
                 sceneOfPress_ = World::Get().loads();

@@ -33,6 +33,18 @@ struct DeviceEvent {
                           std::string& error);
 };
 
+// Something shown over the game that takes the pointer: the ads SDK's banners
+// and full-screen ads. While it holds the game, the game gets no input at all.
+class InputCover {
+  public:
+    virtual ~InputCover() = default;
+    // Once a frame, before the frame's events.
+    virtual void Frame() {}
+    virtual bool HoldsGame() = 0;
+    // A left press at this layout point; true when the cover took it.
+    virtual bool Press(glm::vec2 at) = 0;
+};
+
 // Turns device events into the game's input: named axes and buttons, keys, the
 // interface's clicks and drags. The window and a replayed recording both feed
 // it, so that a replay does what the session did. Apply runs inside a frame
@@ -47,6 +59,8 @@ class DeviceInput {
 
     // Lets go of everything held (the window lost focus).
     void ReleaseAll();
+    // What lies over the game, offered every press first; null for none.
+    void SetCover(InputCover* cover) { cover_ = cover; }
 
   private:
     void ApplyOne(const DeviceEvent& e);
@@ -57,4 +71,7 @@ class DeviceInput {
     bool fireFromPointer_ = false;  // the left button is down as a shot
     long sceneOfPress_ = -1;
     bool keys_[static_cast<int>(KeyCode::Mouse2) + 1] = {};
+    InputCover* cover_ = nullptr;
+    bool held_ = false;  // the cover holds the game
+    void Hold();
 };

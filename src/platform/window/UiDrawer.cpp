@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/window/AdDrawer.h"
 #include "platform/window/DriverAllocations.h"
 #include "platform/window/UiFonts.h"
 #include "platform/window/UiPainter.h"
@@ -129,7 +130,7 @@ bool UiDrawer::Init(std::string& error, const std::string& fontFile) {
     return true;
 }
 
-void UiDrawer::Draw(int width, int height, const Letterbox& box) {
+void UiDrawer::Draw(int width, int height, const Letterbox& box, AdScreen* ads) {
     if (!impl_->context || !impl_->backend || width <= 0 || height <= 0) return;
     ImGui::SetCurrentContext(impl_->context);
     ImGuiIO& io = ImGui::GetIO();
@@ -159,6 +160,7 @@ void UiDrawer::Draw(int width, int height, const Letterbox& box) {
     if (layoutMax.y < h) list.AddRectFilled(ImVec2(0, layoutMax.y), ImVec2(w, h), black);
     if (layoutMin.x > 0) list.AddRectFilled(ImVec2(0, 0), ImVec2(layoutMin.x, h), black);
     if (layoutMax.x < w) list.AddRectFilled(ImVec2(layoutMax.x, 0), ImVec2(w, h), black);
+    if (ads) AdDrawer(list, box, impl_->fonts).Draw(*ads, width, height);
 
     ImGui::Render();
     // The driver builds its shader variants on first use.

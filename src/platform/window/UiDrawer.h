@@ -4,6 +4,8 @@
 
 #include "platform/ui/Letterbox.h"
 
+class AdScreen;
+
 // Draws the interface: every enabled widget on an active object, in hierarchy
 // order (later on top), at its layout rectangle scaled by the letterbox, with
 // Dear ImGui's draw lists and a TrueType font. Needs a current OpenGL 3.3 core
@@ -18,7 +20,8 @@ class UiDrawer {
     // fontFile empty: the game's own font. A font that cannot be read falls
     // back to ImGui's own one, with a warning; only a GL failure is an error.
     bool Init(std::string& error, const std::string& fontFile = "");
-    void Draw(int width, int height, const Letterbox& box);
+    // ads: what the ads SDK shows over the game, drawn last; null for none.
+    void Draw(int width, int height, const Letterbox& box, AdScreen* ads = nullptr);
 
   private:
     struct Impl;
