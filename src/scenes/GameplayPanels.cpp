@@ -2,6 +2,7 @@
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LevelUnlockAlert.h"
+#include "gameplay/RefillVideo.h"
 #include "gameplay/for_coins.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -101,7 +102,11 @@ void BuildPanels(GameplayBuild& b) {
           {360, 180, 560, 80});
     ButtonFor("deduction_from_coins", reload, "Pay 500", Row(1),
               call(&LevelManager::deduction_from_coins));
-    ButtonFor("show_video_ad", reload, "Watch a video", Row(2), call(&LevelManager::show_video_ad));
+    Ref<RefillVideo> video = reload->AddComponent<RefillVideo>();
+    ButtonFor("show_video_ad", reload, "Watch a video", Row(2), [flow, video] {
+        if (flow) flow->show_video_ad();
+        if (video) video->Watch();
+    });
     ButtonFor("MainMenu_3", reload, "Home", Row(3), call(&LevelManager::MainMenu));
     GameObject* poor = Panel("not_enough_coins_panel", canvas, {440, 300, 400, 160}, false);
     lm->not_enough_coins_panel = poor;
