@@ -196,27 +196,29 @@ void DeviceInput::ApplyOne(const DeviceEvent& e) {
             break;
         case DeviceEvent::Kind::ButtonDown:
             Input::SetMousePosition(pixels(e.at));
-            // A banner lies over the interface and the view: a press on it is the ad's.
-            if (e.button == 0 && cover_ && cover_->Press(e.at)) {
-                Debug::Log("pointer: press on ad");
-                break;
-            }
-            Input::SetMouseButton(e.button, true);
             if (e.button == 0) {
-                sceneOfPress_ = World::Get().loads();
                 // A press on the interface is not a shot. The log says which it was,
                 // so a session's clicks can be read back.
                 Ref<Widget> under = UiPointer::TopmostAt(e.at);
                 if (UiPointer::Press(e.at)) {
+                    Input::SetMouseButton(e.button, true);
+                    sceneOfPress_ = World::Get().loads();
                     Debug::Log(
                         "pointer: press on " +
                         (under ? EscapedText(under->gameObject()->Path()) : std::string("?")));
+                } else if (cover_ && cover_->Press(e.at)) {
+                    // A banner takes what no control of the game's would: the
+                    // game's own buttons stay usable under the bottom banner.
+                    Debug::Log("pointer: press on ad");
                 } else {
+                    Input::SetMouseButton(e.button, true);
+                    sceneOfPress_ = World::Get().loads();
                     fireFromPointer_ = true;
                     Input::SetButton("Fire1", true);
                     Debug::Log("pointer: fire");
                 }
             } else {
+                Input::SetMouseButton(e.button, true);
                 Input::SetButton(ButtonName(e.button), true);
             }
             break;

@@ -70,7 +70,10 @@ void AdDrawer::Banner(const AdScreen::Banner& banner) {
     Corners(mark, bmin, bmax);
     list_.AddRectFilled(bmin, bmax, kBadge, S(4));
     Caption("Ad", mark, badge * 0.7f, kInk);
-    const std::string text = "Sample ad: the hunter's outfitter  ·  " + Tier(banner.view->unitId());
+    // One line on a phone-wide banner, the longer text where there is room.
+    const std::string text =
+        std::string(r.w >= 800 || r.h >= 200 ? "Sample ad: the hunter's outfitter" : "Sample ad") +
+        "  ·  " + Tier(banner.view->unitId());
     Caption(text.c_str(), {r.x + mark.w + 16, r.y + 4, r.w - mark.w - 24, r.h - 8},
             std::min(r.h * 0.4f, 32.0f), kInk);
 }
