@@ -19,6 +19,7 @@
 #include "platform/window/UiDrawer.h"
 #include "platform/window/UiFramebuffer.h"
 #include "platform/window/Window.h"
+#include "scenes/SceneKit.h"
 #include "support/WorldFixture.h"
 #include "window/VirtualDisplay.h"
 
@@ -129,8 +130,8 @@ TEST_F(AdScreenTest, TheGameIsHeldWhileAFullScreenAdShows) {
     EXPECT_TRUE(Input::GetButton("Fire1"));
 }
 
-// A press on the ad is the SDK's click; on a banner likewise, and a press
-// beside the banner is the game's.
+// A press on the ad is the SDK's click; on a banner likewise, unless one of
+// the game's controls lies there; a press beside the banner is the game's.
 TEST_F(AdScreenTest, APressOnAnAdIsItsClick) {
     auto ad = Loaded<AdInterstitial>("hunt-sample~test/interstitial/high");
     std::atomic<int> paid = 0;
@@ -153,6 +154,16 @@ TEST_F(AdScreenTest, APressOnAnAdIsItsClick) {
     Step(2);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(Input::GetButton("Fire1"));
+    // A control of the game's under the banner keeps its presses.
+    int started = 0;
+    world().BeginBuild();
+    SceneKit::ButtonFor("start_game", SceneKit::Node("Canvas"), "Start", {560, 630, 160, 56},
+                        [&started] { ++started; });
+    world().EndBuild();
+    Tap({640, 658});
+    Step(2);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(opened, 1);
     banner->Hide();
     device.Queue(Down({640, 700}));  // a hidden banner takes nothing
     Step(2);
