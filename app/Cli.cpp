@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "Bot.h"
 #include "AdsReport.h"
+#include "Bot.h"
 #include "Options.h"
 #include "PrefsCommand.h"
 #include "RemindersCommand.h"
@@ -26,6 +26,7 @@
 #include "platform/window/Window.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelContent.h"
+#include "scenes/StartScene.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 #include "state/SceneNames.h"
@@ -96,6 +97,10 @@ CLI::Validator SecondsCheck() {
 }  // namespace
 
 void EnterLevel(const PlayRequest& request) {
+    // Straight into a level, the level is the first scene: the ad manager comes with it.
+    World::Get().BeginBuild();
+    AddAdManager();
+    World::Get().EndBuild();
     auto selection = std::make_shared<ModeSelection>();
     selection->mode_index = request.mode_index;
     selection->index_envirnment = request.index_envirnment;

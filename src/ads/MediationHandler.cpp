@@ -1,11 +1,21 @@
 #include "ads/MediationHandler.h"
 
-#include "platform/core/Debug.h"
-
-void MediationHandler::LoadInterstitial() {
-    Debug::Log("ads: interstitial requested");
+void MediationHandler::ShowSbanner(AdPosition pos) {
+    ShowSmallBanner(pos);
 }
 
-void MediationHandler::ShowInterstitial() {
-    Debug::Log("ads: interstitial show requested");
+void MediationHandler::ShowMbanner(AdPosition pos) {
+    ShowMediumBanner(pos);
+}
+
+void MediationHandler::hideSmallBanner() {
+    HideSmallBannerEvent();
+}
+
+void MediationHandler::HideSmallAdaptiveBanner() {
+    HideSmallAdaptiveBannerEvent();
+}
+
+void MediationHandler::hideMediumBanner() {
+    HideMediumBannerEvent();
 }

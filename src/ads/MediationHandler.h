@@ -7,9 +7,9 @@
 #include "platform/sdk/MobileAdsTypes.h"
 
 // The ad interface the screens call; AdmobAdsManager implements it. Calls return
-// at once; results show later in the status fields. The base's operations do
-// nothing (the two interstitial ones note the request in the debug log), so a
-// scene may carry the bare interface where no ad network is wanted.
+// at once; results show later in the status fields and the ad events. Screens
+// never learn which tier or unit serves an ad. The operations keep this order:
+// it is the order of their slots.
 class MediationHandler : public Component {
   public:
     using RewardUserDelegate = std::function<void()>;
@@ -24,39 +24,40 @@ class MediationHandler : public Component {
     static inline AdLoadingStatus riAdStatus = AdLoadingStatus::NotLoaded;
     static inline AdType adsStatus = AdType::NOAds;  // the memory gate's answer
 
-    virtual bool IsRewardedAdReady() { return false; }
-    virtual bool IsRewardedInterstitialAdReady() { return false; }
-    virtual bool IsMediumBannerReady() { return false; }
-    virtual bool IsSmallBannerReady() { return false; }
-    virtual bool IsSmallAdaptiveBannerReady() { return false; }
-    virtual bool IsSmallSmartBannerReady() { return false; }
-    virtual bool IsVideoAdReady() { return false; }
-    virtual bool IsInterstitialAdReady() { return false; }
-    virtual void LoadSmallBanner() {}
-    virtual void LoadMediumBanner() {}
-    virtual void LoadSmallAdaptiveBanner() {}
-    virtual void LoadInterstitial();
-    virtual void LoadVideo() {}
-    virtual void LoadRewardedVideo() {}
-    virtual void LoadRewardedInterstitial() {}
-    virtual void ShowInterstitial();
-    virtual void ShowVideo() {}
-    virtual void ShowSmallBanner(AdPosition) {}
-    virtual void ShowSmallAdaptiveBanner(AdPosition) {}
-    virtual void ShowSmallSmartBanner(AdPosition) {}
-    virtual void ShowMediumBanner(AdPosition) {}
-    virtual void HideSmallBannerEvent() {}
-    virtual void HideSmallAdaptiveBannerEvent() {}
-    virtual void HideSmallSmartBannerEvent() {}
-    virtual void HideMediumBannerEvent() {}
-    virtual void ShowRewardedVideo(RewardUserDelegate) {}
-    virtual void ShowRewardedInterstitialAd(RewardUserDelegate) {}
+    virtual bool IsRewardedAdReady() = 0;
+    virtual bool IsRewardedInterstitialAdReady() = 0;
+    virtual bool IsMediumBannerReady() = 0;
+    virtual bool IsSmallBannerReady() = 0;
+    virtual bool IsSmallAdaptiveBannerReady() = 0;
+    virtual bool IsSmallSmartBannerReady() = 0;
+    virtual bool IsVideoAdReady() = 0;
+    virtual bool IsInterstitialAdReady() = 0;
+    virtual void LoadSmallBanner() = 0;
+    virtual void LoadMediumBanner() = 0;
+    virtual void LoadSmallAdaptiveBanner() = 0;
+    virtual void LoadInterstitial() = 0;
+    virtual void LoadVideo() = 0;
+    virtual void LoadRewardedVideo() = 0;
+    virtual void LoadRewardedInterstitial() = 0;
+    virtual void ShowInterstitial() = 0;
+    virtual void ShowVideo() = 0;
+    virtual void ShowSmallBanner(AdPosition pos) = 0;
+    virtual void ShowSmallAdaptiveBanner(AdPosition pos) = 0;
+    virtual void ShowSmallSmartBanner(AdPosition pos) = 0;
+    virtual void ShowMediumBanner(AdPosition pos) = 0;
+    virtual void HideSmallBannerEvent() = 0;
+    virtual void HideSmallAdaptiveBannerEvent() = 0;
+    virtual void HideSmallSmartBannerEvent() = 0;
+    virtual void HideMediumBannerEvent() = 0;
+    virtual void ShowRewardedVideo(RewardUserDelegate _delegate) = 0;
+    virtual void ShowRewardedInterstitialAd(RewardUserDelegate _delegate) = 0;
 
-    void ShowSbanner(AdPosition pos) { ShowSmallBanner(pos); }
-    void ShowMbanner(AdPosition pos) { ShowMediumBanner(pos); }
-    void hideSmallBanner() { HideSmallBannerEvent(); }
-    void HideSmallAdaptiveBanner() { HideSmallAdaptiveBannerEvent(); }
-    void hideMediumBanner() { HideMediumBannerEvent(); }
+    // Single forwarding calls, kept for the callers that use these names.
+    void ShowSbanner(AdPosition pos);
+    void ShowMbanner(AdPosition pos);
+    void hideSmallBanner();
+    void HideSmallAdaptiveBanner();
+    void hideMediumBanner();
 
   private:
     static inline StaticReset reset_{[] {

@@ -145,7 +145,7 @@ void LevelSelect::PlayLevel(int level) {
     gm.CurrentLevel = level;
     gm.SessionStatus = 1;
     if (GameObject* ads = canvas_for_ads.Get())
-        if (auto* trigger = ads->GetComponent<ShowAds>()) trigger->SetEnabled(false);
+        if (auto* trigger = ads->GetComponent<ShowAds>()) trigger->hide_banner();
     selector_off();
 }
 

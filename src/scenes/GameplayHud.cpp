@@ -40,7 +40,10 @@ void BuildHud(GameplayBuild& b) {
     PlayerRig& rig = b.rig;
     GameObject* hud = Node("Hud", canvas);
     auto* hudManager = Node("Gameplay_Manager")->AddComponent<Gameplay_Manager>();
-    hudManager->gameObject()->AddComponent<ShowAds>()->banner = true;
+    // At the top: at the bottom it would hide the cut-scene's start button.
+    auto* hudAds = hudManager->gameObject()->AddComponent<ShowAds>();
+    hudAds->banner = true;
+    hudAds->banner_pos = AdPosition::Top;
     hudManager->jeep = jeep;
     hudManager->player = rig.visible;
     hudManager->my_gun = rig.myGun;

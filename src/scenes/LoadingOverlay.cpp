@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/ShowAds.h"
+#include "ads/banner_off.h"
 #include "frontend/ads_or_panels.h"
 #include "frontend/loading_.h"
 #include "platform/ui/Image.h"
@@ -55,8 +56,10 @@ GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlayConfig& 
     auto* bar = overlay->AddComponent<loading_>();
     bar->value = config.value;
     bar->off_after_complete = config.off_after_complete;
-    // The overlay's ads come on when a panel is dismissed.
+    // The overlay's ads come on when a panel is dismissed; while it is up the
+    // banners of the screen below go.
     overlay->AddComponent<ShowAds>()->SetEnabled(false);
+    Node("banner_off", overlay)->AddComponent<banner_off>()->loading_ = overlay;
 
     GameObject* fillerObject = Node("filler", overlay);
     auto* filler = fillerObject->AddComponent<Image>();

@@ -71,11 +71,17 @@ GameObject* BuildSettings(GameObject* canvas, MainMenu* menu, GameObject* main) 
 
 GameObject* BuildStore(GameObject* canvas, MainMenu* menu, GameObject* main) {
     GameObject* store = Panel("store_", canvas, kFull, false);
-    store->AddComponent<Shop_Manager>();  // an interstitial loaded while the shop is open
+    // An interstitial is loaded while the shop is open and shown as the player leaves it.
+    auto* shop = store->AddComponent<Shop_Manager>();
+    const Ref<Shop_Manager> shopRef(shop);
     Label("title", store, "Store", {540, 80, 200, 60});
     menu->coins1 = Label("coins1", store, " 0", {1080, 20, 180, 50});
     ButtonFor("PlayBtn", store, "Play", {420, 560, 200, 60}, Menu(menu, &MainMenu::PlayBtn));
-    ButtonFor("close_store_", store, "Back", {660, 560, 200, 60}, Swap(store, main));
+    ButtonFor("close_store_", store, "Back", {660, 560, 200, 60},
+              [shopRef, swap = Swap(store, main)] {
+                  if (shopRef) shopRef->show_interstial();
+                  swap();
+              });
     return store;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ShowAds.h"
+#include "ads/panel_of.h"
 #include "frontend/env_unlock.h"
 #include "platform/ui/Image.h"
 #include "scenes/SceneKit.h"
@@ -71,9 +72,8 @@ void BuildModeSelectionScene() {
     GameObject* ads = Node("canvas_ads_off", canvas);
     ads->AddComponent<ShowAds>()->banner = true;
     ms->canvas_ads_off = ads;
-    // Switching the trigger off takes its banners off the screen.
     ms->hide_banner = [](GameObject& o) {
-        if (auto* trigger = o.GetComponent<ShowAds>()) trigger->SetEnabled(false);
+        if (auto* trigger = o.GetComponent<ShowAds>()) trigger->hide_banner();
     };
 
     ms->coins = Label("coins", canvas, " 0", {1080, 20, 180, 50})->gameObject();
@@ -116,6 +116,16 @@ void BuildModeSelectionScene() {
 
     GameObject* freePanel = Panel("env_free_mode", canvas, {0, 0, 1280, 720}, false);
     ms->env_free_mode = freePanel;
+    // Picking a variant takes the banner away for good; closing the panel brings it back.
+    auto* freeAds = freePanel->AddComponent<panel_of>();
+    freeAds->panel_ = freePanel;
+    freeAds->ads_to_off = ads;
+    const Ref<panel_of> freeAdsRef(freeAds);
+    ButtonFor("panel_off", freePanel, "Back", {20, 640, 160, 56}, [freeAdsRef] {
+        if (!freeAdsRef) return;
+        freeAdsRef->panel_off();
+        freeAdsRef->ads_on();
+    });
     for (int variant = 0; variant < Selection::kSets; ++variant) {
         const int mode = Selection::ModeOf(variant);
         const bool snow = Selection::EnvironmentOf(variant) == Selection::kSnow;
@@ -123,7 +133,8 @@ void BuildModeSelectionScene() {
                                 260, 200};
         ButtonFor("free_mode_indexe_" + std::to_string(variant), freePanel,
                   std::string(kModeNames[static_cast<size_t>(mode)]) + (snow ? " Snow" : " Jungle"),
-                  rect, [self, variant] {
+                  rect, [self, variant, freeAdsRef] {
+                      if (freeAdsRef) freeAdsRef->ads_off();
                       if (self) self->free_mode_indexe(variant);
                   });
     }

@@ -1,6 +1,6 @@
 #include "scenes/StartScene.h"
 
-#include "ads/MediationHandler.h"
+#include "ads/AdmobAdsManager.h"
 #include "frontend/AppAnalyticsStartup.h"
 #include "frontend/TaptoPlayScript.h"
 #include "frontend/privacy_panel.h"
@@ -12,15 +12,20 @@
 
 using namespace SceneKit;
 
+void AddAdManager() {
+    // It keeps itself across loads, so a later start finds it. Our sample unit
+    // ids; the simulated network knows them.
+    if (GameObject::FindObjectOfType<MediationHandler>(true)) return;
+    auto* ads = Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
+    ads->enableTestAds = true;
+    ads->TestAdmob_ID = AdmobAdsManager::SampleIds("test");
+    ads->AndroidAdmob_ID = AdmobAdsManager::SampleIds("production");
+}
+
 void BuildStartScene() {
     Time::timeScale = 1.0f;
 
-    // The ad facade lives for the whole run, like the ad manager it stands for.
-    if (!GameObject::FindObjectOfType<MediationHandler>(true)) {
-        GameObject* ads = Node("MediationHandler");
-        ads->AddComponent<MediationHandler>();
-        GameObject::DontDestroyOnLoad(ads);
-    }
+    AddAdManager();
     Node("MobileNotification")->AddComponent<MobileNotification>();
     Node("AppAnalyticsStartup")->AddComponent<AppAnalyticsStartup>();
 

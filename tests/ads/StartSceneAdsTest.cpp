@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "ads/AdmobAdsManager.h"
-#include "frontend/Shop_Manager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
-#include "scenes/SceneKit.h"
 #include "state/SceneNames.h"
 #include "support/SceneFixture.h"
 
@@ -19,9 +17,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// The real start scene and main menu with the ad manager as the surviving ad
-// interface (the start scene then adds no stand-in of its own), on a network
-// whose interstitial High and Medium units have no fill.
+// The real start scene, with the ad manager it makes, and the main menu, on a
+// network whose interstitial High and Medium units have no fill.
 class StartSceneAdsTest : public SceneFixture {
   protected:
     void SetUp() override {
@@ -52,11 +49,6 @@ TEST_F(StartSceneAdsTest, TheStartScenesRequestWalksToLowAndTheShopShowsIt) {
         "ads.json", problem);
     ASSERT_TRUE(config) << problem;
     MobileAds::Configure(*config);
-    world().BeginBuild();
-    auto* manager = SceneKit::Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
-    manager->enableTestAds = true;
-    manager->TestAdmob_ID = AdmobAdsManager::SampleIds("test");
-    world().EndBuild();
     world().LoadNow(Scenes::kStart);
     RunFor(2);
     EXPECT_EQ(
@@ -65,20 +57,24 @@ TEST_F(StartSceneAdsTest, TheStartScenesRequestWalksToLowAndTheShopShowsIt) {
             "QV >> Admob:iad:LoadRequest_H_Ecpm", "QV >> Admob:iad:NoInventory_H_Ecpm :: No fill.",
             "QV >> Admob:iad:LoadRequest_M_Ecpm", "QV >> Admob:iad:NoInventory_M_Ecpm :: No fill.",
             "QV >> Admob:iad:LoadRequest_L_Ecpm", "QV >> Admob:iad:Loaded_L_Ecpm"}));
-    EXPECT_EQ(GameObject::FindObjectsOfType<MediationHandler>().size(), 1u);
+    ASSERT_EQ(GameObject::FindObjectsOfType<MediationHandler>().size(), 1u);
+    EXPECT_NE(GameObject::FindObjectOfType<AdmobAdsManager>(), nullptr);
 
     ASSERT_EQ(Run("click AcceptPrivacy\nclick LoadMenuScene\nframes 1\n"), "");
     ASSERT_EQ(SceneManager::GetActiveScene().name, Scenes::MainMenu);
     Debug::ClearCaptured();
     ASSERT_EQ(Run("click open_store_\nwait 0.25\n"), "");
     EXPECT_EQ(Interstitial(Lines()), Strings{});  // loaded already: the shop's request is dropped
-    auto* shop = GameObject::FindObjectOfType<Shop_Manager>(true);
-    ASSERT_NE(shop, nullptr);
-    shop->show_interstial();
-    Step(2);
+    // Leaving the shop shows the interstitial it had loaded.
+    ASSERT_EQ(Run("click close_store_\nframes 2\n"), "");
     EXPECT_EQ(Interstitial(Lines()),
               (Strings{"QV >> Admob:iad:ShowCall_L_Ecmp", "QV >> Admob:iad:WillDisplay",
                        "QV >> Admob:iad:Displayed_L_Ecpm"}));
+
+    // One manager for the process: a second start makes none.
+    SceneManager::LoadScene(Scenes::kStart);
+    Step();
+    EXPECT_EQ(GameObject::FindObjectsOfType<MediationHandler>().size(), 1u);
 }
 
 }  // namespace

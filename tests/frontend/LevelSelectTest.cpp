@@ -16,11 +16,13 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/ScrollView.h"
 #include "scenes/LevelContent.h"
+#include "scenes/SceneKit.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 #include "state/Preferences.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
+#include "support/RecordingAds.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -107,7 +109,8 @@ TEST_F(LevelList, EachSetShowsItsLevelsLockedAboveTheStoredOne) {
         Step();
         const std::vector<std::string> lines{
             "mode_index" + std::to_string(Selection::ModeOf(c.set)),
-            "index_envirnment" + std::to_string(Selection::EnvironmentOf(c.set)), c.line};
+            "index_envirnment" + std::to_string(Selection::EnvironmentOf(c.set)), "show banner",
+            c.line};
         EXPECT_EQ(Lines(), lines);
         for (int set = 0; set < Selection::kSets; ++set)
             EXPECT_EQ(Shown("Canvas/" + SetName(set)), set == c.set) << SetName(set);
@@ -167,9 +170,16 @@ TEST_F(LevelList, ScrollsToTheEndAndBackToTheStoredLevelThenOffersPlay) {
 }
 
 TEST_F(LevelList, TappingLevelThreeThenFiveHighlightsOnlyFiveAndPlaysIt) {
+    GameObject* facade = SceneKit::Node("RecordingAds");
+    facade->AddComponent<RecordingAds>();
+    GameObject::DontDestroyOnLoad(facade);
     Open(2, 6);
     Step();
+    Debug::ClearCaptured();
     ASSERT_EQ(Run("click PlayLevel_3\n"), "");
+    // The banner leaves the screen; the trigger stays on.
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"ads: HideSmallBannerEvent",
+                                                 "ads: HideMediumBannerEvent"}));
     EXPECT_EQ(Highlighted(2), std::vector<int>{3});
     ASSERT_EQ(Run("click PlayLevel_5\n"), "");
     EXPECT_EQ(Highlighted(2), std::vector<int>{5});
@@ -178,7 +188,7 @@ TEST_F(LevelList, TappingLevelThreeThenFiveHighlightsOnlyFiveAndPlaysIt) {
     EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
     EXPECT_TRUE(Shown("select_btn"));
     EXPECT_FALSE(Shown("select_btn_auto"));
-    EXPECT_FALSE(GameObject::Find("canvas_for_ads")->GetComponent<ShowAds>()->enabled());
+    EXPECT_TRUE(GameObject::Find("canvas_for_ads")->GetComponent<ShowAds>()->enabled());
 
     // Play moves on to the gun shop at once, with the tapped level.
     ASSERT_EQ(Run("click select_btn\nframes 1\n"), "");

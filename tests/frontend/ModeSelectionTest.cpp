@@ -10,10 +10,12 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneKit.h"
 #include "state/ModeSelection.h"
 #include "state/Preferences.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
+#include "support/RecordingAds.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -99,7 +101,10 @@ TEST_F(ModeScreen, ProgressOpensModesAndSnowEnvironments) {
         Time::timeScale = 0.0f;  // as a frozen level leaves it
         Open(c.progress);
         EXPECT_EQ(Time::timeScale, 1.0f);
-        EXPECT_EQ(Lines(), c.screenLines);
+        // The screen's lines, then its ads canvas's.
+        std::vector<std::string> screen = c.screenLines;
+        screen.push_back("show banner");
+        EXPECT_EQ(Lines(), screen);
         EXPECT_EQ(Key(Keys::DinoUnlocked), 1);
         EXPECT_EQ(Unlocked("Canvas/modes/jungle_mode"), c.unlocked[0] == 1);
         EXPECT_EQ(Unlocked("Canvas/modes/safarimode"), c.unlocked[1] == 1);
@@ -161,8 +166,9 @@ TEST_F(ModeScreen, AutomaticModeAndEnvironment) {
         EXPECT_TRUE(Shown("env_select_btn_auto"));
         Debug::ClearCaptured();
         ASSERT_EQ(Run("click env_select_btn_auto\nframes 1\n"), "");
-        // The three snow keys, then the level list's mode, environment and set.
-        EXPECT_EQ(Lines().size(), 6u);
+        // The three snow keys, then the level list's mode, environment, its
+        // banner and set.
+        EXPECT_EQ(Lines().size(), 7u);
         EXPECT_EQ(Selection().index_envirnment, c.environment);
         EXPECT_EQ(Scene(), Scenes::LevelSelect);
     }
@@ -179,6 +185,9 @@ TEST_F(ModeScreen, AutomaticModeAndEnvironment) {
 // The player's own choices: a mode shows its pair, an environment its
 // highlight and the manual continue, which opens the level list.
 TEST_F(ModeScreen, ManualChoiceOpensTheLevelList) {
+    GameObject* facade = SceneKit::Node("RecordingAds");
+    facade->AddComponent<RecordingAds>();
+    GameObject::DontDestroyOnLoad(facade);
     Open({15, 1, 15, 1, 10, 1});
     struct Tap {
         const char* button;
@@ -201,14 +210,18 @@ TEST_F(ModeScreen, ManualChoiceOpensTheLevelList) {
     EXPECT_EQ(EnvShown(), (std::vector<int>{4, 5}));
     auto* ads = GameObject::Find("canvas_ads_off")->GetComponent<ShowAds>();
     EXPECT_TRUE(ads->enabled());
+    Debug::ClearCaptured();
     ASSERT_EQ(Run("click envirment_5\n"), "");
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"ads: HideSmallBannerEvent", "ads: HideMediumBannerEvent"}))
+        << "its banner hidden";
     EXPECT_EQ(Selection().index_envirnment, 1);
     EXPECT_TRUE(Shown("envirment_5/selected"));
     ASSERT_EQ(Run("click envirment_4\n"), "");
     EXPECT_EQ(Selection().index_envirnment, 0);
     EXPECT_FALSE(Shown("envirment_5/selected"));
     EXPECT_TRUE(Shown("envirment_4/selected"));
-    EXPECT_FALSE(ads->enabled()) << "its banner hidden";
+    EXPECT_TRUE(ads->enabled()) << "hidden, not switched off";
     EXPECT_TRUE(Shown("env_select_btn"));
     EXPECT_FALSE(Shown("env_select_btn_auto"));
     ASSERT_EQ(Run("click env_select_btn\nframes 1\n"), "");

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/MediationHandler.h"
 #include "frontend/Reward_manager.h"
 #include "frontend/Shop_Manager.h"
 #include "platform/core/Debug.h"
@@ -18,6 +17,7 @@
 #include "scenes/SceneKit.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
+#include "support/RecordingAds.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -203,7 +203,7 @@ TEST_F(RewardPanelTest, DamagedClaimTimeIsOneLineAndDayOneIsOffered) {
 // and the shop asks the ad facade for an interstitial.
 TEST_F(RewardPanelTest, TheMainMenuPaysTheClaimAndItsShopLoadsAnInterstitial) {
     GameObject* ads = SceneKit::Node("MediationHandler");
-    ads->AddComponent<MediationHandler>();
+    ads->AddComponent<RecordingAds>();
     GameObject::DontDestroyOnLoad(ads);
     SceneManager::LoadScene(Scenes::kMainMenu);
     Step(2);
@@ -215,7 +215,7 @@ TEST_F(RewardPanelTest, TheMainMenuPaysTheClaimAndItsShopLoadsAnInterstitial) {
 
     Debug::ClearCaptured();
     ASSERT_EQ(Run("click open_store_\nwait 0.25\n"), "");
-    EXPECT_EQ(Lines(), (Strings{"ads: interstitial requested"}));
+    EXPECT_EQ(Lines(), (Strings{"ads: LoadInterstitial"}));
 }
 
 // ------------------------------------------------------------------ stored and passed days
@@ -282,7 +282,7 @@ TEST_F(Reward_managerTest, ADayOutsideTheWeekPaysNothing) {
 class ShopTest : public WorldFixture {
   protected:
     GameObject* MakeShop(bool withAds) {
-        if (withAds) SceneKit::Node("MediationHandler")->AddComponent<MediationHandler>();
+        if (withAds) SceneKit::Node("MediationHandler")->AddComponent<RecordingAds>();
         GameObject* shop = SceneKit::Node("store_", nullptr, false);
         shop->AddComponent<Shop_Manager>();
         return shop;
@@ -296,15 +296,14 @@ TEST_F(ShopTest, OpeningLoadsAnInterstitialAfterAFifthOfASecondOfRealTime) {
     RunFor(0.18);
     EXPECT_TRUE(Lines().empty());
     RunFor(0.03);
-    EXPECT_EQ(Lines(), (Strings{"ads: interstitial requested"}));
+    EXPECT_EQ(Lines(), (Strings{"ads: LoadInterstitial"}));
 
     Debug::ClearCaptured();
     auto* manager = shop->GetComponent<Shop_Manager>();
     manager->call_load_inter();
     manager->show_interstial();
     RunFor(0.25);
-    EXPECT_EQ(Lines(),
-              (Strings{"ads: interstitial show requested", "ads: interstitial requested"}));
+    EXPECT_EQ(Lines(), (Strings{"ads: ShowInterstitial", "ads: LoadInterstitial"}));
 }
 
 TEST_F(ShopTest, WithoutTheAdFacadeNothingIsAsked) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kInterstitial = "ads: interstitial requested";
+constexpr const char* kInterstitial = "QV >> Admob:iad:LoadRequest_H_Ecpm";
 
 class StartUp : public SceneFixture {
   protected:

@@ -150,17 +150,25 @@ diff "$tmp/session.prefs" "$tmp/replay.prefs" >"$tmp/prefs.diff" ||
 
 # A headless run starts on the start scene before its script's "play" line
 # enters the level, and that start writes its own lines first; the window
-# session entered the level directly. Exactly what a bare headless start
-# writes is dropped from the front of the replay's log, nothing else.
+# session entered the level directly. Both made the ad manager with their first
+# scene, so both begin with its lines. What a bare headless start writes is
+# dropped from the front of the replay's log, and the lines the session's log
+# begins with in common with it from the session's, nothing else.
 "$HUNT" --headless --data-dir "$tmp/bare.data" --seconds 0 >/dev/null 2>&1 ||
     give_up "a bare headless start failed"
 bare_lines="$(wc -l <"$tmp/bare.data/debug.log")"
+common="$(awk 'NR == FNR { bare[FNR] = $0; n = FNR; next }
+               FNR <= n && $0 == bare[FNR] && !differs { same = FNR; next }
+               { differs = 1 }
+               END { print same + 0 }' "$tmp/bare.data/debug.log" "$log")"
 cp "$tmp/replay.data/debug.log" "$tmp/replay.log"
+cp "$log" "$tmp/session.log"
 if [ "$bare_lines" -gt 0 ] && head -n "$bare_lines" "$tmp/replay.log" | cmp -s - "$tmp/bare.data/debug.log" &&
-    ! head -n "$bare_lines" "$log" | cmp -s - "$tmp/bare.data/debug.log"; then
+    [ "$common" -lt "$bare_lines" ]; then
     tail -n +$((bare_lines + 1)) "$tmp/replay.data/debug.log" >"$tmp/replay.log"
+    tail -n +$((common + 1)) "$log" >"$tmp/session.log"
 fi
-diff "$log" "$tmp/replay.log" >"$tmp/log.diff" ||
+diff "$tmp/session.log" "$tmp/replay.log" >"$tmp/log.diff" ||
     check_failed "the replay's debug log differs from the session's: $(head -n 10 "$tmp/log.diff")"
 
 finish
