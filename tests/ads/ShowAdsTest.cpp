@@ -4,6 +4,8 @@
 
 #include "ads/AdsFixture.h"
 #include "ads/ShowAds.h"
+#include "ads/banner_off.h"
+#include "ads/panel_of.h"
 #include "platform/core/GameObject.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
@@ -136,6 +138,77 @@ TEST_F(ShowAdsTest, WithoutAnAdInterfaceOnlyTheBannerLineIsWritten) {
     ads->gameObject()->SetActive(false);
     EXPECT_EQ(Lines(), Strings{"show banner"});
     EXPECT_TRUE(Debug::Warnings().empty());
+}
+
+// A panel's controls over a screen's banner: off hides it and keeps it off,
+// on shows it again, panel_off only closes the panel.
+TEST_F(ShowAdsTest, APanelSwitchesAnotherObjectsBannerOffAndOn) {
+    Ready();
+    ShowAds* screen = Trigger("screen");
+    screen->banner = true;
+    screen->gameObject()->SetActive(true);
+    world().BeginBuild();
+    GameObject* panel = SceneKit::Node("panel");
+    auto* controls = panel->AddComponent<panel_of>();
+    controls->panel_ = panel;
+    controls->ads_to_off = screen->gameObject();
+    world().EndBuild();
+    ASSERT_TRUE(manager->SmallBanner_High_ECPM->IsShowingAd());
+
+    Debug::ClearCaptured();
+    controls->ads_off();
+    EXPECT_EQ(Lines(), (Strings{"QV >> Admob:smallBanner:Hide", "QV >> Admob:mediumBanner:Hide",
+                                "QV >> Admob:smallBanner:Hide", "QV >> Admob:mediumBanner:Hide"}));
+    EXPECT_FALSE(screen->enabled());
+    EXPECT_FALSE(manager->SmallBanner_High_ECPM->IsShowingAd());
+
+    controls->ads_on();
+    EXPECT_TRUE(screen->enabled());
+    EXPECT_TRUE(manager->SmallBanner_High_ECPM->IsShowingAd());
+    EXPECT_EQ(Lines().back(), "show banner");
+
+    controls->panel_off();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(manager->SmallBanner_High_ECPM->IsShowingAd());
+}
+
+// A loading object coming up takes the banner of the trigger it names down,
+// and leaves that trigger on.
+TEST_F(ShowAdsTest, ALoadingObjectHidesTheBannerWhileItIsUp) {
+    Ready();
+    ShowAds* screen = Trigger("screen");
+    screen->banner = true;
+    screen->gameObject()->SetActive(true);
+    world().BeginBuild();
+    GameObject* loading = SceneKit::Node("loading", nullptr, false);
+    loading->AddComponent<banner_off>()->loading_ = screen->gameObject();
+    world().EndBuild();
+    Debug::ClearCaptured();
+    loading->SetActive(true);
+    EXPECT_EQ(Lines(), (Strings{"QV >> Admob:smallBanner:Hide", "QV >> Admob:mediumBanner:Hide"}));
+    EXPECT_FALSE(manager->SmallBanner_High_ECPM->IsShowingAd());
+    EXPECT_TRUE(screen->enabled());
+}
+
+// Scene data naming an object without a trigger: one warning per call, nothing else.
+TEST_F(ShowAdsTest, AnObjectWithoutATriggerIsOneWarningForEachControl) {
+    Ready();
+    world().BeginBuild();
+    GameObject* bare = SceneKit::Node("bare");
+    GameObject* loading = SceneKit::Node("loading", nullptr, false);
+    loading->AddComponent<banner_off>()->loading_ = bare;
+    auto* controls = SceneKit::Node("panel")->AddComponent<panel_of>();
+    controls->ads_to_off = bare;
+    world().EndBuild();
+    loading->SetActive(true);
+    controls->ads_off();
+    controls->ads_on();
+    controls->panel_off();  // no panel_: nothing to close
+    EXPECT_EQ(Debug::Warnings(),
+              (Strings{"banner_off: loading_ carries no ShowAds; no banner is hidden",
+                       "panel_of.ads_off: ads_to_off carries no ShowAds; nothing changes",
+                       "panel_of.ads_on: ads_to_off carries no ShowAds; nothing changes"}));
+    EXPECT_EQ(Lines(), Strings{});
 }
 
 }  // namespace
