@@ -298,3 +298,34 @@ TEST(StartUp, ABadContentFileStopsItWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game as shipped, headless, on an ad network whose interstitial High and
+// Medium units have no fill: the start-up request walks the three tiers in
+// order and leaving the shop shows the Low one.
+TEST(AdsScenario, TheStartUpInterstitialWalksToLowAndLeavingTheShopShowsIt) {
+    auto dir = MakeTempDir("hunt-ads-scenario");
+    std::ofstream(dir / "ads.json")
+        << R"({"formats": {"interstitial": {"high": {"sequence": ["No fill."]},
+                                            "medium": {"sequence": ["No fill."]}}}})";
+    auto r = RunHuntBinary(
+        {"--headless", "--data-dir", dir.string(), "--script", Scenario("shop_interstitial.hunt")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    Lines interstitial;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("QV >> Admob:iad:", 0) == 0) interstitial.push_back(line);
+    EXPECT_EQ(
+        interstitial,
+        (Lines{
+            "QV >> Admob:iad:LoadRequest_H_Ecpm", "QV >> Admob:iad:NoInventory_H_Ecpm :: No fill.",
+            "QV >> Admob:iad:LoadRequest_M_Ecpm", "QV >> Admob:iad:NoInventory_M_Ecpm :: No fill.",
+            "QV >> Admob:iad:LoadRequest_L_Ecpm", "QV >> Admob:iad:Loaded_L_Ecpm",
+            "QV >> Admob:iad:ShowCall_L_Ecmp", "QV >> Admob:iad:WillDisplay",
+            "QV >> Admob:iad:Displayed_L_Ecpm"}))
+        << r.out;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
