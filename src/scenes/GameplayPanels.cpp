@@ -82,7 +82,11 @@ void BuildPanels(GameplayBuild& b) {
     award->time = Label("time", complete, "", {380, 300, 520, 40})->gameObject();
     award->total_coinss = Label("total_coinss", complete, "", {380, 340, 520, 40})->gameObject();
     GameObject* banner = Node("banner_object", complete);
-    banner->AddComponent<ShowAds>()->SetEnabled(false);
+    // The result's medium banner, switched on by the award's for_banner.
+    auto* resultAds = banner->AddComponent<ShowAds>();
+    resultAds->banner = true;
+    resultAds->sceneIndex = 1;
+    resultAds->SetEnabled(false);
     award->banner_object = banner;
     ButtonFor("NextLevel", complete, "Next", {380, 480, 160, 56}, call(&LevelManager::NextLevel));
     ButtonFor("RetryLevel_1", complete, "Retry", {560, 480, 160, 56},
