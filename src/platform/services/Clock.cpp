@@ -61,7 +61,7 @@ std::string Clock::ToRoundTrip(TimePoint t) {
     const hh_mm_ss clock(inDay);
     const int64_t fraction = (inDay - duration_cast<Ticks>(floor<seconds>(inDay))).count();
     const long offsetMinutes = offset.count() < 0 ? -offset.count() : offset.count();
-    char text[64];
+    char text[160];  // room for any value of each field, so no build warns of a cut
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%07lld%c%02ld:%02ld",
                   static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()), static_cast<long>(clock.hours().count()),
