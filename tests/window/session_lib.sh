@@ -116,7 +116,10 @@ field() {
 start_hunt() {
     local name="$1"
     shift
-    "$HUNT" "$@" >"$tmp/$name.out" 2>&1 &
+    # No leak check at the window's exit: the leak checker stops every thread
+    # to read it, and the GL driver's own threads, going down at that moment,
+    # now and then crash it. The headless runs and the unit tests keep it.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$HUNT" "$@" >"$tmp/$name.out" 2>&1 &
     hunt_pid=$!
     window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Hunt$' 2>/dev/null | head -n 1)"
     [ -n "$window" ] || give_up "no game window appeared: $(tail -n 5 "$tmp/$name.out")"
