@@ -9,6 +9,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
 #include "scenes/SceneKit.h"
+#include "support/AdsMachine.h"
 #include "support/WorldFixture.h"
 
 // The ad manager on an object of its own with our sample test ids and
@@ -19,22 +20,13 @@ class AdsFixture : public WorldFixture {
 
     void SetUp() override {
         WorldFixture::SetUp();
-        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-        SystemInfo::SetSystemMemorySize(2048);
+        AdsMachine::Enter();
     }
     void TearDown() override {
-        unsetenv("HUNT_GA_GAME_KEY");
-        unsetenv("HUNT_GA_SECRET_KEY");
+        AdsMachine::Leave();
         WorldFixture::TearDown();
     }
-    void Network(const std::string& json) {
-        std::string problem;
-        auto config = AdNetworkConfig::Parse(json, "ads.json", problem);
-        ASSERT_TRUE(config) << problem;
-        MobileAds::Configure(*config);
-    }
+    void Network(const std::string& json) { ASSERT_TRUE(AdsMachine::Network(json)); }
     AdmobAdsManager* Create() {
         world().BeginBuild();
         manager = SceneKit::Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();

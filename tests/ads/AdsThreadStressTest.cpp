@@ -14,6 +14,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
 #include "scenes/SceneKit.h"
+#include "support/AdsMachine.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -38,10 +39,7 @@ bool OneOf(bool high, bool medium, bool low) {
 class AdsThreadStressTest : public WorldFixture {};
 
 TEST_F(AdsThreadStressTest, TheSdkThreadRaisesThousandsOfEventsWhileTheMainThreadPlays) {
-    setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-    setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-    Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-    SystemInfo::SetSystemMemorySize(4096);
+    AdsMachine::Enter(4096);
     std::string problem;
     auto config = AdNetworkConfig::Parse(R"({
         "initialization": {"delay": 0},
@@ -151,8 +149,7 @@ TEST_F(AdsThreadStressTest, TheSdkThreadRaisesThousandsOfEventsWhileTheMainThrea
         OneOf(M::SmallBanner_High_Ecpm, M::SmallBanner_Medium_Ecpm, M::SmallBanner_LowEcpm));
     EXPECT_TRUE(
         OneOf(M::MediumBanner_High_Ecpm, M::MediumBanner_Medium_Ecpm, M::MediumBanner_Low_Ecpm));
-    unsetenv("HUNT_GA_GAME_KEY");
-    unsetenv("HUNT_GA_SECRET_KEY");
+    AdsMachine::Leave();
 }
 
 }  // namespace

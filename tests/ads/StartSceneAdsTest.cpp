@@ -11,6 +11,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
 #include "state/SceneNames.h"
+#include "support/AdsMachine.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -23,14 +24,10 @@ class StartSceneAdsTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-        SystemInfo::SetSystemMemorySize(2048);
+        AdsMachine::Enter();
     }
     void TearDown() override {
-        unsetenv("HUNT_GA_GAME_KEY");
-        unsetenv("HUNT_GA_SECRET_KEY");
+        AdsMachine::Leave();
         SceneFixture::TearDown();
     }
     static Strings Interstitial(const Strings& lines) {

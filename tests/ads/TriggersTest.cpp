@@ -16,6 +16,7 @@
 #include "scenes/SceneKit.h"
 #include "state/ModeSelection.h"
 #include "state/SceneNames.h"
+#include "support/AdsMachine.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -28,22 +29,13 @@ class Triggers : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-        SystemInfo::SetSystemMemorySize(2048);
+        AdsMachine::Enter();
     }
     void TearDown() override {
-        unsetenv("HUNT_GA_GAME_KEY");
-        unsetenv("HUNT_GA_SECRET_KEY");
+        AdsMachine::Leave();
         SceneFixture::TearDown();
     }
-    void Network(const std::string& json) {
-        std::string problem;
-        auto config = AdNetworkConfig::Parse(json, "ads.json", problem);
-        ASSERT_TRUE(config) << problem;
-        MobileAds::Configure(*config);
-    }
+    void Network(const std::string& json) { ASSERT_TRUE(AdsMachine::Network(json)); }
     // The start scene, its manager initialised and its banners loaded.
     AdmobAdsManager* Launch() {
         world().LoadNow(Scenes::kStart);

@@ -18,6 +18,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
 #include "scenes/SceneKit.h"
+#include "support/AdsMachine.h"
 #include "support/Process.h"
 #include "support/WorldFixture.h"
 
@@ -301,16 +302,12 @@ class AdsReportOfTheManager : public WorldFixture {
   protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-        SystemInfo::SetSystemMemorySize(2048);
+        AdsMachine::Enter();
         Debug::OpenFile(dataDir / "debug.log");
     }
     void TearDown() override {
         Debug::Reset();
-        unsetenv("HUNT_GA_GAME_KEY");
-        unsetenv("HUNT_GA_SECRET_KEY");
+        AdsMachine::Leave();
         WorldFixture::TearDown();
     }
 };

@@ -13,6 +13,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
 #include "scenes/SceneKit.h"
+#include "support/AdsMachine.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -24,14 +25,10 @@ class RefillVideoTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        setenv("HUNT_GA_GAME_KEY", "test-game-key", 1);
-        setenv("HUNT_GA_SECRET_KEY", "test-secret-key", 1);
-        Application::reachabilityOverride = NetworkReachability::ReachableViaLocalAreaNetwork;
-        SystemInfo::SetSystemMemorySize(2048);
+        AdsMachine::Enter();
     }
     void TearDown() override {
-        unsetenv("HUNT_GA_GAME_KEY");
-        unsetenv("HUNT_GA_SECRET_KEY");
+        AdsMachine::Leave();
         SceneFixture::TearDown();
     }
     // The manager as the start scene leaves it (it survives the loads), then
