@@ -60,11 +60,11 @@ struct AdmobAdsManager::Banner {
     MulticastEvent* toMedium;
     MulticastEvent* toLow;
     Op op;
+    void (AdmobAdsManager::*bind[3])();
     AdSize size;
     AdPosition position;
     AdLoadingStatus afterFailure;
     bool replacesView;  // the tier's previous view is destroyed before a new one
-    bool paidIsClick;   // the SDK's paid event is handled, as the Clicked step
     bool facadeHideFirst;
     bool hidesCurrentOnly;
     const char* lines[3][3];  // request, loaded, opening: what differs from the pattern
@@ -804,27 +804,29 @@ AdmobAdsManager::Banner AdmobAdsManager::KindOf(BannerKind kind) {
                                   id.ADMOB_BANNER_AD_ID_LOW__ECPM};
     switch (kind) {
         case kSmall:
-            return {"smallBanner",
-                    &smallBannerStatus,
-                    &isSmallBannerLoaded,
-                    {&SmallBanner_High_Ecpm, &SmallBanner_Medium_Ecpm, &SmallBanner_LowEcpm},
-                    {&SmallBanner_High_ECPM, &SmallBanner_Medium_ECPM, &SmallBanner_Low_ECPM},
-                    {small[0], small[1], small[2]},
-                    &SmallBannerMediumECPM,
-                    &SmallBannerLowEcpm,
-                    kLoadSmallBanner,
-                    AdSize::Banner(),
-                    AdPosition::Top,
-                    AdLoadingStatus::NoInventory,
-                    false,
-                    false,
-                    true,
-                    false,
-                    {},
-                    "",
-                    "QV >> Admob:smallBanner:WillDisplay",
-                    "",
-                    "Small Banner Error: "};
+            return {
+                "smallBanner",
+                &smallBannerStatus,
+                &isSmallBannerLoaded,
+                {&SmallBanner_High_Ecpm, &SmallBanner_Medium_Ecpm, &SmallBanner_LowEcpm},
+                {&SmallBanner_High_ECPM, &SmallBanner_Medium_ECPM, &SmallBanner_Low_ECPM},
+                {small[0], small[1], small[2]},
+                &SmallBannerMediumECPM,
+                &SmallBannerLowEcpm,
+                kLoadSmallBanner,
+                {&AdmobAdsManager::BindSmallBannerEvents, &AdmobAdsManager::BindSmallBannerEvents2,
+                 &AdmobAdsManager::BindSmallBannerEvents3},
+                AdSize::Banner(),
+                AdPosition::Top,
+                AdLoadingStatus::NoInventory,
+                false,
+                true,
+                false,
+                {},
+                "",
+                "QV >> Admob:smallBanner:WillDisplay",
+                "",
+                "Small Banner Error: "};
         case kSmallAdaptive:
             return {"smallAdaptiveBanner",
                     &smallAdaptiveBannerStatus,
@@ -837,10 +839,12 @@ AdmobAdsManager::Banner AdmobAdsManager::KindOf(BannerKind kind) {
                     &SmallAdaptivebannerMediumEcpm,
                     &SmallAdaptivebannerLowEcpm,
                     kLoadSmallAdaptiveBanner,
+                    {&AdmobAdsManager::BindSmallAdaptiveBannerEvents,
+                     &AdmobAdsManager::BindSmallAdaptiveBannerEvents2,
+                     &AdmobAdsManager::BindSmallAdaptiveBannerEvents3},
                     AdSize::AnchoredAdaptive(-1),
                     AdPosition::Top,
                     AdLoadingStatus::NoInventory,
-                    true,
                     true,
                     false,
                     false,
@@ -861,10 +865,12 @@ AdmobAdsManager::Banner AdmobAdsManager::KindOf(BannerKind kind) {
                 &SmallsmartBannermediumEcpm,
                 &SmallsmartBannerLowEcpm,
                 kLoadSmallSmartBanner,
+                {&AdmobAdsManager::BindSmallSmartBannerEvents,
+                 &AdmobAdsManager::BindSmallSmartBannerEvents2,
+                 &AdmobAdsManager::BindSmallSmartBannerEvents3},
                 AdSize::SmartBanner(),
                 AdPosition::Top,
                 AdLoadingStatus::NoInventory,
-                true,
                 true,
                 false,
                 true,
@@ -890,10 +896,11 @@ AdmobAdsManager::Banner AdmobAdsManager::KindOf(BannerKind kind) {
             &MediumbannerMediumEcpm,
             &MediumbannerLowEcpm,
             kLoadMediumBanner,
+            {&AdmobAdsManager::BindMediumBannerEvents, &AdmobAdsManager::BindMediumBannerEvents2,
+             &AdmobAdsManager::BindMediumBannerEvents3},
             AdSize::MediumRectangle(),
             AdPosition::BottomLeft,
             AdLoadingStatus::NotLoaded,
-            false,
             false,
             false,
             false,
@@ -947,6 +954,10 @@ int TierOf(bool* const flags[3]) {
 }
 }  // namespace
 
+void AdmobAdsManager::CallBind(void (AdmobAdsManager::*bind)()) {
+    (this->*bind)();
+}
+
 void AdmobAdsManager::LoadBanner(BannerKind which) {
     Banner kind = KindOf(which);
     if (*kind.loaded || *kind.status == AdLoadingStatus::Loading || adsStatus == AdType::NOAds ||
@@ -966,7 +977,7 @@ void AdmobAdsManager::LoadBanner(BannerKind which) {
     auto view = AdBannerView::Create(kind.ids[t], kind.size, kind.position);
     *kind.views[t] = view;
     bannerViews_.push_back(view);  // a view still loading stays ours when a later one replaces it
-    BindBannerEvents(which, *view, tier);
+    CallBind(kind.bind[t]);        // the tier's own bind operation
     view->LoadAd(AdRequest::Builder().Build());
     view->Hide();
 }
@@ -1013,27 +1024,92 @@ void AdmobAdsManager::HideBanner(BannerKind which) {
         }
 }
 
-void AdmobAdsManager::BindBannerEvents(BannerKind which, AdBannerView& view, EcpmTier tier) {
-    view.OnAdLoaded += [this, which, tier] {
-        MobileAdsEventExecutor::ExecuteInUpdate([this, which, tier] { BannerLoaded(which, tier); });
-    };
-    view.OnAdFailedToLoad += [this, which, tier](const AdError& error) {
-        MobileAdsEventExecutor::ExecuteInUpdate(
-            [this, which, tier, text = error.GetMessage()] { BannerFailed(which, tier, text); });
-    };
-    view.OnAdOpening += [this, which, tier] {
-        MobileAdsEventExecutor::ExecuteInUpdate(
-            [this, which, tier] { BannerEvent(which, tier, BannerStep::Opening); });
-    };
-    view.OnAdClosed += [this, which, tier] {
-        MobileAdsEventExecutor::ExecuteInUpdate(
-            [this, which, tier] { BannerEvent(which, tier, BannerStep::Closed); });
-    };
-    if (KindOf(which).paidIsClick)
-        view.OnPaidEvent += [this, which, tier](const AdValue&) {
-            MobileAdsEventExecutor::ExecuteInUpdate(
-                [this, which, tier] { BannerEvent(which, tier, BannerStep::Clicked); });
-        };
+// The handlers each bind operation attaches, by kind and tier.
+struct AdmobAdsManager::BannerHandlers {
+    void (AdmobAdsManager::*loaded)();
+    void (AdmobAdsManager::*failed)(const AdError&);
+    void (AdmobAdsManager::*opened)();
+    void (AdmobAdsManager::*closed)();
+    void (AdmobAdsManager::*paid)(const AdValue&);  // null: the kind ignores the paid event
+};
+
+const AdmobAdsManager::BannerHandlers& AdmobAdsManager::HandlersOf(BannerKind kind, EcpmTier tier) {
+    static const BannerHandlers handlers[4][3] = {
+        {{&AdmobAdsManager::SmallBanner_HandleOnAdLoaded,
+          &AdmobAdsManager::SmallBanner_HandleOnAdFailedToLoad,
+          &AdmobAdsManager::SmallBanner_HandleOnAdOpened,
+          &AdmobAdsManager::SmallBanner_HandleOnAdClosed, nullptr},
+         {&AdmobAdsManager::SmallBanner_HandleOnAdLoaded2,
+          &AdmobAdsManager::SmallBanner_HandleOnAdFailedToLoad2,
+          &AdmobAdsManager::SmallBanner_HandleOnAdOpened2,
+          &AdmobAdsManager::SmallBanner_HandleOnAdClosed2, nullptr},
+         {&AdmobAdsManager::SmallBanner_HandleOnAdLoaded3,
+          &AdmobAdsManager::SmallBanner_HandleOnAdFailedToLoad3,
+          &AdmobAdsManager::SmallBanner_HandleOnAdOpened3,
+          &AdmobAdsManager::SmallBanner_HandleOnAdClosed3, nullptr}},
+        {{&AdmobAdsManager::HandleAdLoaded, &AdmobAdsManager::HandleAdFailedToLoad,
+          &AdmobAdsManager::HandleAdOpened, &AdmobAdsManager::HandleAdClosed,
+          &AdmobAdsManager::HandleAdLeftApplication},
+         {&AdmobAdsManager::HandleAdLoaded2, &AdmobAdsManager::HandleAdFailedToLoad2,
+          &AdmobAdsManager::HandleAdOpened2, &AdmobAdsManager::HandleAdClosed2,
+          &AdmobAdsManager::HandleAdLeftApplication2},
+         {&AdmobAdsManager::HandleAdLoaded3, &AdmobAdsManager::HandleAdFailedToLoad3,
+          &AdmobAdsManager::HandleAdOpened3, &AdmobAdsManager::HandleAdClosed3,
+          &AdmobAdsManager::HandleAdLeftApplication3}},
+        {{&AdmobAdsManager::SmartBanner_HandleAdLoaded,
+          &AdmobAdsManager::SmartBanner_HandleAdFailedToLoad,
+          &AdmobAdsManager::SmartBanner_HandleAdOpened,
+          &AdmobAdsManager::SmartBanner_HandleAdClosed,
+          &AdmobAdsManager::SmartBanner_HandleAdLeftApplication},
+         {&AdmobAdsManager::SmartBanner_HandleAdLoaded2,
+          &AdmobAdsManager::SmartBanner_HandleAdFailedToLoad2,
+          &AdmobAdsManager::SmartBanner_HandleAdOpened2,
+          &AdmobAdsManager::SmartBanner_HandleAdClosed2,
+          &AdmobAdsManager::SmartBanner_HandleAdLeftApplication2},
+         {&AdmobAdsManager::SmartBanner_HandleAdLoaded3,
+          &AdmobAdsManager::SmartBanner_HandleAdFailedToLoad3,
+          &AdmobAdsManager::SmartBanner_HandleAdOpened3,
+          &AdmobAdsManager::SmartBanner_HandleAdClosed3,
+          &AdmobAdsManager::SmartBanner_HandleAdLeftApplication3}},
+        {{&AdmobAdsManager::MediumBanner_HandleOnAdLoaded,
+          &AdmobAdsManager::MediumBanner_HandleOnAdFailedToLoad,
+          &AdmobAdsManager::MediumBanner_HandleOnAdOpened,
+          &AdmobAdsManager::MediumBanner_HandleOnAdClosed, nullptr},
+         {&AdmobAdsManager::MediumBanner_HandleOnAdLoaded2,
+          &AdmobAdsManager::MediumBanner_HandleOnAdFailedToLoad2,
+          &AdmobAdsManager::MediumBanner_HandleOnAdOpened2,
+          &AdmobAdsManager::MediumBanner_HandleOnAdClosed2, nullptr},
+         {&AdmobAdsManager::MediumBanner_HandleOnAdLoaded3,
+          &AdmobAdsManager::MediumBanner_HandleOnAdFailedToLoad3,
+          &AdmobAdsManager::MediumBanner_HandleOnAdOpened3,
+          &AdmobAdsManager::MediumBanner_HandleOnAdClosed3, nullptr}}};
+    return handlers[kind][Index(tier)];
+}
+
+void AdmobAdsManager::BindBannerEvents(BannerKind which, EcpmTier tier) {
+    const std::shared_ptr<AdBannerView>& view = *KindOf(which).views[Index(tier)];
+    if (!view) return;  // nothing created at this tier yet
+    const BannerHandlers& h = HandlersOf(which, tier);
+    view->OnAdLoaded += [this, f = h.loaded] { (this->*f)(); };
+    view->OnAdFailedToLoad += [this, f = h.failed](const AdError& error) { (this->*f)(error); };
+    view->OnAdOpening += [this, f = h.opened] { (this->*f)(); };
+    view->OnAdClosed += [this, f = h.closed] { (this->*f)(); };
+    if (h.paid)
+        view->OnPaidEvent += [this, f = h.paid](const AdValue& value) { (this->*f)(value); };
+}
+
+void AdmobAdsManager::PostBannerLoaded(BannerKind which, EcpmTier tier) {
+    MobileAdsEventExecutor::ExecuteInUpdate([this, which, tier] { BannerLoaded(which, tier); });
+}
+
+void AdmobAdsManager::PostBannerFailed(BannerKind which, EcpmTier tier, const AdError& error) {
+    MobileAdsEventExecutor::ExecuteInUpdate(
+        [this, which, tier, text = error.GetMessage()] { BannerFailed(which, tier, text); });
+}
+
+void AdmobAdsManager::PostBannerStep(BannerKind which, EcpmTier tier, BannerStep step) {
+    MobileAdsEventExecutor::ExecuteInUpdate(
+        [this, which, tier, step] { BannerEvent(which, tier, step); });
 }
 
 void AdmobAdsManager::BannerLoaded(BannerKind which, EcpmTier tier) {

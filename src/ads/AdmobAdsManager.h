@@ -126,6 +126,153 @@ class AdmobAdsManager : public MediationHandler {
     void ShowMediumBanner(AdPosition pos) override;
     void HideMediumBannerEvent() override;
 
+    // Attach the tier's handlers below to the view just created for that tier
+    // (High, Medium, Low: no ending, 2, 3).
+    void BindSmallBannerEvents() { BindBannerEvents(kSmall, EcpmTier::High); }
+    void BindSmallBannerEvents2() { BindBannerEvents(kSmall, EcpmTier::Medium); }
+    void BindSmallBannerEvents3() { BindBannerEvents(kSmall, EcpmTier::Low); }
+    void BindSmallAdaptiveBannerEvents() { BindBannerEvents(kSmallAdaptive, EcpmTier::High); }
+    void BindSmallAdaptiveBannerEvents2() { BindBannerEvents(kSmallAdaptive, EcpmTier::Medium); }
+    void BindSmallAdaptiveBannerEvents3() { BindBannerEvents(kSmallAdaptive, EcpmTier::Low); }
+    void BindSmallSmartBannerEvents() { BindBannerEvents(kSmallSmart, EcpmTier::High); }
+    void BindSmallSmartBannerEvents2() { BindBannerEvents(kSmallSmart, EcpmTier::Medium); }
+    void BindSmallSmartBannerEvents3() { BindBannerEvents(kSmallSmart, EcpmTier::Low); }
+    void BindMediumBannerEvents() { BindBannerEvents(kMedium, EcpmTier::High); }
+    void BindMediumBannerEvents2() { BindBannerEvents(kMedium, EcpmTier::Medium); }
+    void BindMediumBannerEvents3() { BindBannerEvents(kMedium, EcpmTier::Low); }
+
+    // The banner views' SDK handlers, per kind and tier, on the SDK's thread:
+    // each hands its step to the main thread. The paid event of the adaptive and
+    // the smart banner is their Clicked step.
+    void SmallBanner_HandleOnAdLoaded() { PostBannerLoaded(kSmall, EcpmTier::High); }
+    void SmallBanner_HandleOnAdFailedToLoad(const AdError& error) {
+        PostBannerFailed(kSmall, EcpmTier::High, error);
+    }
+    void SmallBanner_HandleOnAdOpened() {
+        PostBannerStep(kSmall, EcpmTier::High, BannerStep::Opening);
+    }
+    void SmallBanner_HandleOnAdClosed() {
+        PostBannerStep(kSmall, EcpmTier::High, BannerStep::Closed);
+    }
+    void SmallBanner_HandleOnAdLoaded2() { PostBannerLoaded(kSmall, EcpmTier::Medium); }
+    void SmallBanner_HandleOnAdFailedToLoad2(const AdError& error) {
+        PostBannerFailed(kSmall, EcpmTier::Medium, error);
+    }
+    void SmallBanner_HandleOnAdOpened2() {
+        PostBannerStep(kSmall, EcpmTier::Medium, BannerStep::Opening);
+    }
+    void SmallBanner_HandleOnAdClosed2() {
+        PostBannerStep(kSmall, EcpmTier::Medium, BannerStep::Closed);
+    }
+    void SmallBanner_HandleOnAdLoaded3() { PostBannerLoaded(kSmall, EcpmTier::Low); }
+    void SmallBanner_HandleOnAdFailedToLoad3(const AdError& error) {
+        PostBannerFailed(kSmall, EcpmTier::Low, error);
+    }
+    void SmallBanner_HandleOnAdOpened3() {
+        PostBannerStep(kSmall, EcpmTier::Low, BannerStep::Opening);
+    }
+    void SmallBanner_HandleOnAdClosed3() {
+        PostBannerStep(kSmall, EcpmTier::Low, BannerStep::Closed);
+    }
+    void HandleAdLoaded() { PostBannerLoaded(kSmallAdaptive, EcpmTier::High); }
+    void HandleAdFailedToLoad(const AdError& error) {
+        PostBannerFailed(kSmallAdaptive, EcpmTier::High, error);
+    }
+    void HandleAdOpened() { PostBannerStep(kSmallAdaptive, EcpmTier::High, BannerStep::Opening); }
+    void HandleAdClosed() { PostBannerStep(kSmallAdaptive, EcpmTier::High, BannerStep::Closed); }
+    void HandleAdLeftApplication(const AdValue&) {
+        PostBannerStep(kSmallAdaptive, EcpmTier::High, BannerStep::Clicked);
+    }
+    void HandleAdLoaded2() { PostBannerLoaded(kSmallAdaptive, EcpmTier::Medium); }
+    void HandleAdFailedToLoad2(const AdError& error) {
+        PostBannerFailed(kSmallAdaptive, EcpmTier::Medium, error);
+    }
+    void HandleAdOpened2() {
+        PostBannerStep(kSmallAdaptive, EcpmTier::Medium, BannerStep::Opening);
+    }
+    void HandleAdClosed2() { PostBannerStep(kSmallAdaptive, EcpmTier::Medium, BannerStep::Closed); }
+    void HandleAdLeftApplication2(const AdValue&) {
+        PostBannerStep(kSmallAdaptive, EcpmTier::Medium, BannerStep::Clicked);
+    }
+    void HandleAdLoaded3() { PostBannerLoaded(kSmallAdaptive, EcpmTier::Low); }
+    void HandleAdFailedToLoad3(const AdError& error) {
+        PostBannerFailed(kSmallAdaptive, EcpmTier::Low, error);
+    }
+    void HandleAdOpened3() { PostBannerStep(kSmallAdaptive, EcpmTier::Low, BannerStep::Opening); }
+    void HandleAdClosed3() { PostBannerStep(kSmallAdaptive, EcpmTier::Low, BannerStep::Closed); }
+    void HandleAdLeftApplication3(const AdValue&) {
+        PostBannerStep(kSmallAdaptive, EcpmTier::Low, BannerStep::Clicked);
+    }
+    void SmartBanner_HandleAdLoaded() { PostBannerLoaded(kSmallSmart, EcpmTier::High); }
+    void SmartBanner_HandleAdFailedToLoad(const AdError& error) {
+        PostBannerFailed(kSmallSmart, EcpmTier::High, error);
+    }
+    void SmartBanner_HandleAdOpened() {
+        PostBannerStep(kSmallSmart, EcpmTier::High, BannerStep::Opening);
+    }
+    void SmartBanner_HandleAdClosed() {
+        PostBannerStep(kSmallSmart, EcpmTier::High, BannerStep::Closed);
+    }
+    void SmartBanner_HandleAdLeftApplication(const AdValue&) {
+        PostBannerStep(kSmallSmart, EcpmTier::High, BannerStep::Clicked);
+    }
+    void SmartBanner_HandleAdLoaded2() { PostBannerLoaded(kSmallSmart, EcpmTier::Medium); }
+    void SmartBanner_HandleAdFailedToLoad2(const AdError& error) {
+        PostBannerFailed(kSmallSmart, EcpmTier::Medium, error);
+    }
+    void SmartBanner_HandleAdOpened2() {
+        PostBannerStep(kSmallSmart, EcpmTier::Medium, BannerStep::Opening);
+    }
+    void SmartBanner_HandleAdClosed2() {
+        PostBannerStep(kSmallSmart, EcpmTier::Medium, BannerStep::Closed);
+    }
+    void SmartBanner_HandleAdLeftApplication2(const AdValue&) {
+        PostBannerStep(kSmallSmart, EcpmTier::Medium, BannerStep::Clicked);
+    }
+    void SmartBanner_HandleAdLoaded3() { PostBannerLoaded(kSmallSmart, EcpmTier::Low); }
+    void SmartBanner_HandleAdFailedToLoad3(const AdError& error) {
+        PostBannerFailed(kSmallSmart, EcpmTier::Low, error);
+    }
+    void SmartBanner_HandleAdOpened3() {
+        PostBannerStep(kSmallSmart, EcpmTier::Low, BannerStep::Opening);
+    }
+    void SmartBanner_HandleAdClosed3() {
+        PostBannerStep(kSmallSmart, EcpmTier::Low, BannerStep::Closed);
+    }
+    void SmartBanner_HandleAdLeftApplication3(const AdValue&) {
+        PostBannerStep(kSmallSmart, EcpmTier::Low, BannerStep::Clicked);
+    }
+    void MediumBanner_HandleOnAdLoaded() { PostBannerLoaded(kMedium, EcpmTier::High); }
+    void MediumBanner_HandleOnAdFailedToLoad(const AdError& error) {
+        PostBannerFailed(kMedium, EcpmTier::High, error);
+    }
+    void MediumBanner_HandleOnAdOpened() {
+        PostBannerStep(kMedium, EcpmTier::High, BannerStep::Opening);
+    }
+    void MediumBanner_HandleOnAdClosed() {
+        PostBannerStep(kMedium, EcpmTier::High, BannerStep::Closed);
+    }
+    void MediumBanner_HandleOnAdLoaded2() { PostBannerLoaded(kMedium, EcpmTier::Medium); }
+    void MediumBanner_HandleOnAdFailedToLoad2(const AdError& error) {
+        PostBannerFailed(kMedium, EcpmTier::Medium, error);
+    }
+    void MediumBanner_HandleOnAdOpened2() {
+        PostBannerStep(kMedium, EcpmTier::Medium, BannerStep::Opening);
+    }
+    void MediumBanner_HandleOnAdClosed2() {
+        PostBannerStep(kMedium, EcpmTier::Medium, BannerStep::Closed);
+    }
+    void MediumBanner_HandleOnAdLoaded3() { PostBannerLoaded(kMedium, EcpmTier::Low); }
+    void MediumBanner_HandleOnAdFailedToLoad3(const AdError& error) {
+        PostBannerFailed(kMedium, EcpmTier::Low, error);
+    }
+    void MediumBanner_HandleOnAdOpened3() {
+        PostBannerStep(kMedium, EcpmTier::Low, BannerStep::Opening);
+    }
+    void MediumBanner_HandleOnAdClosed3() {
+        PostBannerStep(kMedium, EcpmTier::Low, BannerStep::Closed);
+    }
+
     // Our own sample unit ids ("hunt-sample~RECORD/FORMAT/TIER"): no real
     // network is behind them, the simulated one knows their tiers by the name.
     static AdmobId SampleIds(const std::string& record);
@@ -176,14 +323,21 @@ class AdmobAdsManager : public MediationHandler {
     struct Banner;
     Banner KindOf(BannerKind kind);
     void LoadBanner(BannerKind kind);
+    void CallBind(void (AdmobAdsManager::*bind)());
     void ShowBanner(BannerKind kind, AdPosition pos);
     void HideBanner(BannerKind kind);
-    void BindBannerEvents(BannerKind kind, AdBannerView& view, EcpmTier tier);
+    // Attaches the kind's named handlers of the tier to the tier's view.
+    void BindBannerEvents(BannerKind kind, EcpmTier tier);
+    struct BannerHandlers;
+    static const BannerHandlers& HandlersOf(BannerKind kind, EcpmTier tier);
+    void PostBannerLoaded(BannerKind kind, EcpmTier tier);
+    void PostBannerFailed(BannerKind kind, EcpmTier tier, const AdError& error);
     void BannerLoaded(BannerKind kind, EcpmTier tier);
     void BannerFailed(BannerKind kind, EcpmTier tier, const std::string& error);
     // Opening, closed and paid (the Clicked step): lines, a value, the unsubscription.
     enum class BannerStep { Opening, Closed, Clicked };
     void BannerEvent(BannerKind kind, EcpmTier tier, BannerStep step);
+    void PostBannerStep(BannerKind kind, EcpmTier tier, BannerStep step);
     // Every view made, the fields' and the ones a later request replaced in them.
     std::vector<std::shared_ptr<AdBannerView>> bannerViews_;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ads/AdsFixture.h"
 
 namespace {
@@ -134,6 +136,66 @@ TEST_F(BannerTest, TwoRequestsBeforeTheFirstAnswerKeepBothViews) {
     GameObject::Destroy(manager->gameObject());
     Step();
     EXPECT_TRUE(first->IsDestroyed() && second->IsDestroyed());
+}
+
+// The kinds' named SDK handlers: each hands its step to the main thread, where it
+// runs only when its tier is the kind's current one (every kind is at High here).
+TEST_F(BannerTest, TheNamedHandlersRunTheirTiersStepOnTheMainThread) {
+    Ready();
+    struct Case {
+        std::function<void()> raise;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {[&] { manager->SmallBanner_HandleOnAdClosed(); },
+         {"QV >> Admob:smallBanner:Closed_H_Ecpm"}},
+        {[&] { manager->SmallBanner_HandleOnAdClosed2(); }, {}},
+        {[&] { manager->HandleAdLeftApplication(AdValue{}); },
+         {"QV >> Admob:smallAdaptiveBanner:Clicked"}},
+        {[&] { manager->HandleAdLeftApplication3(AdValue{}); }, {}},
+        {[&] { manager->SmartBanner_HandleAdOpened(); },
+         {"QV >> Admob:smallSmartBanner:Displayed", "event Is:: Admob_SMB_Displayed_H_Ecpm"}},
+        {[&] { manager->SmartBanner_HandleAdLeftApplication(AdValue{}); },
+         {"QV >> Admob:smallSmartBanner:Clicked"}},
+        {[&] { manager->MediumBanner_HandleOnAdOpened(); },
+         {"QV >> Admob:mediumBanner:Displayed_H_Ecpm", "event Is:: Admob_MB_Displayed_H_Ecpm"}},
+        {[&] { manager->MediumBanner_HandleOnAdFailedToLoad2(AdError("No fill.")); }, {}},
+    };
+    for (const Case& c : cases) {
+        Debug::ClearCaptured();
+        c.raise();
+        EXPECT_EQ(Lines(), Strings{}) << "ran before the main thread's turn";
+        Step();
+        EXPECT_EQ(Lines(), c.lines);
+    }
+}
+
+// A bind operation attaches its tier's handlers to the view in the tier's field,
+// the paid event only for the kinds with a Clicked step; a tier without a view
+// is left alone.
+TEST_F(BannerTest, ABindOperationAttachesItsTiersHandlersToItsTiersView) {
+    Ready();
+    M::MediumBanner_High_Ecpm = false;
+    M::MediumBanner_Medium_Ecpm = true;
+    auto view = AdBannerView::Create("unit", AdSize::MediumRectangle(), AdPosition::BottomLeft);
+    manager->MediumBannerMediumEcpm = view;
+    manager->MediumBannerLowEcpm = nullptr;
+    manager->BindMediumBannerEvents2();
+    manager->BindMediumBannerEvents3();
+    EXPECT_EQ(view->OnPaidEvent.Count(), 0u);
+    view->OnAdClosed.Invoke();
+    Step();
+    EXPECT_EQ(Lines(), Strings{"QV >> Admob:mediumBanner:Closed"});
+
+    auto adaptive = AdBannerView::Create("unit", AdSize::Banner(), AdPosition::Top);
+    manager->SmallAdaptiveBannerhighEcpm = adaptive;
+    manager->BindSmallAdaptiveBannerEvents();
+    Debug::ClearCaptured();
+    adaptive->OnPaidEvent.Invoke(AdValue{});
+    Step();
+    EXPECT_EQ(Lines(), Strings{"QV >> Admob:smallAdaptiveBanner:Clicked"});
+    view->Destroy();
+    adaptive->Destroy();
 }
 
 }  // namespace
