@@ -44,6 +44,10 @@ void BuildHud(GameplayBuild& b) {
     auto* hudAds = hudManager->gameObject()->AddComponent<ShowAds>();
     hudAds->banner = true;
     hudAds->banner_pos = AdPosition::Top;
+    // Each level start (and each resume) reports "level_start_" + level + set. No
+    // interstitial here: it would cover the instruction panel as the level opens.
+    hudAds->firebase = true;
+    hudAds->fire_base_ = "level_start_";
     hudManager->jeep = jeep;
     hudManager->player = rig.visible;
     hudManager->my_gun = rig.myGun;

@@ -86,16 +86,29 @@ void BuildPanels(GameplayBuild& b) {
     auto* resultAds = banner->AddComponent<ShowAds>();
     resultAds->banner = true;
     resultAds->sceneIndex = 1;
+    resultAds->banner_pos = AdPosition::Bottom;
+    resultAds->interstitial = true;
     resultAds->SetEnabled(false);
     award->banner_object = banner;
     ButtonFor("NextLevel", complete, "Next", {380, 480, 160, 56}, call(&LevelManager::NextLevel));
     ButtonFor("RetryLevel_1", complete, "Retry", {560, 480, 160, 56},
               call(&LevelManager::RetryLevel));
     ButtonFor("MainMenu_1", complete, "Home", {740, 480, 160, 56}, call(&LevelManager::MainMenu));
+    // The result's short fake loading, over the panel's buttons (added last): it
+    // hides itself after 2 s and then switches the result's ads on (for_banner).
+    LoadingOverlayConfig fake;
+    fake.name = "loading_fake";
+    fake.off_after_complete = true;
+    fake.when_full = [] {};  // no load of its own: the panel stays
+    GameObject* loadingFake = BuildLoadingOverlay(complete, fake);
+    loadingFake->SetActive(true);
+    award->loading_fake = loadingFake;
 
     GameObject* failed = Panel("LevelFailed", canvas, kDialog, false);
     lm->Game_Elements.LevelFailed = failed;
     Label("failed_text", failed, "Level Failed", {380, 200, 520, 60});
+    // An interstitial as the failed panel opens, when one has loaded.
+    failed->AddComponent<ShowAds>()->interstitial = true;
     ButtonFor("RetryLevel_2", failed, "Retry", Row(2), call(&LevelManager::RetryLevel));
     ButtonFor("MainMenu_2", failed, "Home", Row(3), call(&LevelManager::MainMenu));
 

@@ -89,8 +89,10 @@ TEST_F(Triggers, TheHudBannerFollowsPauseResumeAndTheResult) {
 
     Debug::ClearCaptured();
     ASSERT_EQ(Run("click TestLoseBtnClick\n"), "");
+    // The HUD's trigger goes, then the failed panel's own (its interstitial) comes.
     EXPECT_EQ(With({"Banner:", "show banner"}),
-              (Strings{"QV >> Admob:smallBanner:Hide", "QV >> Admob:mediumBanner:Hide"}));
+              (Strings{"QV >> Admob:smallBanner:Hide", "QV >> Admob:mediumBanner:Hide",
+                       "QV >> Admob:smallBanner:Hide", "QV >> Admob:mediumBanner:Hide"}));
     EXPECT_TRUE(Shown("LevelFailed"));
     EXPECT_FALSE(ads->SmallBanner_High_ECPM->IsShowingAd());
 }

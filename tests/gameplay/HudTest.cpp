@@ -111,8 +111,9 @@ TEST_F(Hud, EverySceneStartSetsUpTheSceneAndResetsTheSensitivity) {
     Build();
 
     // The level flow's lines come first: it is the scene's first object.
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"mode0", "free mode0", "3", "slider2", "3",
-                                                 "show banner"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"mode0", "free mode0", "3", "slider2", "3", "show banner",
+                                        "Analytics: level_start_3deer_snow"}));
     EXPECT_EQ(PrefsStore::Current().Get(Keys::slider_value), 2.0f);
     EXPECT_EQ(sensitivity->value(), 2.0f);
     EXPECT_EQ(gun->MouseSensitive, 2.0f);
