@@ -86,7 +86,8 @@ void BuildPanels(GameplayBuild& b) {
     auto* resultAds = banner->AddComponent<ShowAds>();
     resultAds->banner = true;
     resultAds->sceneIndex = 1;
-    resultAds->banner_pos = AdPosition::Bottom;
+    // Top right: at the bottom the rectangle would cover Next, Retry and Home.
+    resultAds->banner_pos = AdPosition::TopRight;
     resultAds->interstitial = true;
     resultAds->SetEnabled(false);
     award->banner_object = banner;
