@@ -264,59 +264,127 @@ void AdmobAdsManager::OnMain(const std::shared_ptr<std::function<void()>>& actio
     MobileAdsEventExecutor::ExecuteInUpdate([action] { (*action)(); });
 }
 
-// -------------------------------------------------------------- interstitial
+// What the interstitial and the interstitial video share in their load, their
+// handlers' attachment and their show; the rest of their steps differ.
+struct AdmobAdsManager::FullScreen {
+    std::shared_ptr<AdInterstitial>* ads[3];
+    bool* flags[2];  // High, Medium: the current tier
+    AdLoadingStatus* status;
+    const Actions* actions;
+    MulticastEvent* toMedium;
+    MulticastEvent* toLow;
+    Op op;
+    const char* request[3];
+    const char* requestNote[3];  // written after the request line; null: none
+    GA requestValue;             // High; Medium and Low follow
+    const char* willDisplay[3];
+    GA willDisplayValue;
+};
 
-std::shared_ptr<AdInterstitial>& AdmobAdsManager::InterstitialAt(EcpmTier tier) {
-    return tier == EcpmTier::High     ? interstitial
-           : tier == EcpmTier::Medium ? interstitial2
-                                      : interstitial3;
+AdmobAdsManager::FullScreen AdmobAdsManager::FormatOf(FullScreenKind kind) {
+    if (kind == kInterstitialAd)
+        return {{&interstitial, &interstitial2, &interstitial3},
+                {&Interstitial_High, &Interstitial_Medium},
+                &iAdStatus,
+                &interstitialActions_,
+                &mediumECPM,
+                &lowEcpm,
+                kLoadInterstitial,
+                {"QV >> Admob:iad:LoadRequest_H_Ecpm", "QV >> Admob:iad:LoadRequest_M_Ecpm",
+                 "QV >> Admob:iad:LoadRequest_L_Ecpm"},
+                {"load interstial high---------------------------------",
+                 "load interstial meidium---------------------------------",
+                 "load interstial low------------------------------------"},
+                GA::LoadInterstitialHighAd,
+                {"QV >> Admob:iad:WillDisplay", "QV >> Admob:iad:WillDisplay_M_Ecpm",
+                 "QV >> Admob:iad:WillDisplay"},
+                GA::InterstitialAdWillDisplayHigh};
+    return {{&videoAd, &videoAd2, &videoAd3},
+            {&Video_High_Ecpm, &Video_Medium_Ecpm},
+            &vAdStatus,
+            &videoActions_,
+            &videomediumEcpm,
+            &videoLowEcpm,
+            kLoadVideo,
+            {"QV >> Admob:vad:LoadRequest_H_ECPM", "QV >> Admob:vad:LoadRequest_M_ECPM",
+             "QV >> Admob:vad:LoadRequest_L_ECPM"},
+            {nullptr, nullptr, nullptr},
+            GA::LoadVideoAd_High_ECPM,
+            {"QV >> Admob:vad:WillDisplay", "QV >> Admob:vad:WillDisplay_M_Ecpm",
+             "QV >> Admob:vad:WillDisplay_L_Ecpm"},
+            GA::VideoAdWillDisplay_H_ECPM};
 }
 
-bool AdmobAdsManager::IsInterstitialAdReady() {
-    auto& ad = InterstitialAt(Current(Interstitial_High, Interstitial_Medium));
+std::shared_ptr<AdInterstitial>& AdmobAdsManager::FullScreenAt(FullScreenKind kind, EcpmTier tier) {
+    return *FormatOf(kind).ads[Index(tier)];
+}
+
+EcpmTier AdmobAdsManager::CurrentOf(FullScreenKind kind) {
+    FullScreen format = FormatOf(kind);
+    return Current(*format.flags[0], *format.flags[1]);
+}
+
+bool AdmobAdsManager::FullScreenReady(FullScreenKind kind) {
+    auto& ad = FullScreenAt(kind, CurrentOf(kind));
     return ad && ad->IsLoaded();
 }
 
-void AdmobAdsManager::LoadInterstitial() {
-    if (!isAdmobInitialized || IsInterstitialAdReady() || iAdStatus == AdLoadingStatus::Loading ||
-        Constantss::adsRemoteConfigStatus == "0" || adsStatus != AdType::Ads || !Online())
+void AdmobAdsManager::LoadFullScreen(FullScreenKind kind) {
+    FullScreen format = FormatOf(kind);
+    if (!isAdmobInitialized || FullScreenReady(kind) ||
+        *format.status == AdLoadingStatus::Loading || Constantss::adsRemoteConfigStatus == "0" ||
+        adsStatus != AdType::Ads || !Online())
         return;
-    EcpmTier tier = Current(Interstitial_High, Interstitial_Medium);
-    switch (tier) {
-        case EcpmTier::High:
-            Logging::Log("QV >> Admob:iad:LoadRequest_H_Ecpm");
-            Debug::Log("load interstial high---------------------------------");
-            mediumECPM.Add(this, kLoadInterstitial, [this] { LoadInterstitial(); });
-            Send(GA::LoadInterstitialHighAd);
-            break;
-        case EcpmTier::Medium:
-            Logging::Log("QV >> Admob:iad:LoadRequest_M_Ecpm");
-            Debug::Log("load interstial meidium---------------------------------");
-            lowEcpm.Add(this, kLoadInterstitial, [this] { LoadInterstitial(); });
-            Send(GA::LoadInterstitialMediumAd);
-            break;
-        case EcpmTier::Low:
-            Logging::Log("QV >> Admob:iad:LoadRequest_L_Ecpm");
-            Debug::Log("load interstial low------------------------------------");
-            Send(GA::LoadInterstitialLowAd);
-            break;
-    }
-    auto& ad = InterstitialAt(tier);
+    EcpmTier tier = CurrentOf(kind);
+    int t = Index(tier);
+    Logging::Log(format.request[t]);
+    if (format.requestNote[t]) Debug::Log(format.requestNote[t]);
+    auto load = [this, kind] { kind == kInterstitialAd ? LoadInterstitial() : LoadVideo(); };
+    if (tier == EcpmTier::High) format.toMedium->Add(this, format.op, load);
+    if (tier == EcpmTier::Medium) format.toLow->Add(this, format.op, load);
+    Send(static_cast<GA>(static_cast<int>(format.requestValue) + t));
+    auto& ad = *format.ads[t];
     if (!ad) return;
-    BindInterstitialEvents(*ad, tier);
+    BindFullScreenEvents(kind, *ad, tier);
     ad->LoadAd(AdRequest::Builder().Build());
-    iAdStatus = AdLoadingStatus::Loading;
+    *format.status = AdLoadingStatus::Loading;
 }
 
-void AdmobAdsManager::BindInterstitialEvents(AdInterstitial& ad, EcpmTier tier) {
+void AdmobAdsManager::BindFullScreenEvents(FullScreenKind kind, AdInterstitial& ad, EcpmTier tier) {
     int t = Index(tier);
-    ad.OnAdLoaded += [action = interstitialActions_.loaded[t]] { OnMain(action); };
-    ad.OnAdFailedToLoad += [this, tier](const AdError& error) {
-        MobileAdsEventExecutor::ExecuteInUpdate(
-            [this, tier, text = error.GetMessage()] { InterstitialFailed(tier, text); });
+    const Actions& actions = *FormatOf(kind).actions;
+    ad.OnAdLoaded += [action = actions.loaded[t]] { OnMain(action); };
+    ad.OnAdFailedToLoad += [this, kind, tier](const AdError& error) {
+        MobileAdsEventExecutor::ExecuteInUpdate([this, kind, tier, text = error.GetMessage()] {
+            if (kind == kInterstitialAd)
+                InterstitialFailed(tier, text);
+            else
+                VideoFailed(tier, text);
+        });
     };
-    ad.OnAdOpening += [action = interstitialActions_.opening[t]] { OnMain(action); };
-    ad.OnAdClosed += [action = interstitialActions_.closed[t]] { OnMain(action); };
+    ad.OnAdOpening += [action = actions.opening[t]] { OnMain(action); };
+    ad.OnAdClosed += [action = actions.closed[t]] { OnMain(action); };
+}
+
+void AdmobAdsManager::ShowIfLoaded(FullScreenKind kind, EcpmTier tier) {
+    FullScreen format = FormatOf(kind);
+    int t = Index(tier);
+    auto& ad = *format.ads[t];
+    if (ad && ad->IsLoaded()) {
+        Logging::Log(format.willDisplay[t]);
+        Send(static_cast<GA>(static_cast<int>(format.willDisplayValue) + t));
+        ad->Show();
+    }
+}
+
+// -------------------------------------------------------------- interstitial
+
+bool AdmobAdsManager::IsInterstitialAdReady() {
+    return FullScreenReady(kInterstitialAd);
+}
+
+void AdmobAdsManager::LoadInterstitial() {
+    LoadFullScreen(kInterstitialAd);
 }
 
 void AdmobAdsManager::ShowInterstitial() {
@@ -325,9 +393,6 @@ void AdmobAdsManager::ShowInterstitial() {
     static const char* const kShowCall[3] = {"QV >> Admob:iad:ShowCall_H_Ecpm",
                                              "QV >> Admob:iad:ShowCall_M_Ecmp",
                                              "QV >> Admob:iad:ShowCall_L_Ecmp"};
-    static const char* const kWillDisplay[3] = {"QV >> Admob:iad:WillDisplay",
-                                                "QV >> Admob:iad:WillDisplay_M_Ecpm",
-                                                "QV >> Admob:iad:WillDisplay"};
     int t = Index(tier);
     if (Online()) {
         Logging::Log(kShowCall[t]);
@@ -336,12 +401,7 @@ void AdmobAdsManager::ShowInterstitial() {
         Debug::Log("QV >> Admob:iad:ShowCall:Offline");
         Send(GA::InterstialOffline);
     }
-    auto& ad = InterstitialAt(tier);
-    if (ad && ad->IsLoaded()) {
-        Logging::Log(kWillDisplay[t]);
-        Send(static_cast<GA>(static_cast<int>(GA::InterstitialAdWillDisplayHigh) + t));
-        ad->Show();
-    }
+    ShowIfLoaded(kInterstitialAd, tier);
 }
 
 void AdmobAdsManager::InterstitialLoaded(EcpmTier tier) {
@@ -421,44 +481,12 @@ void AdmobAdsManager::InterstitialClosed(EcpmTier tier) {
 
 // -------------------------------------------------------- interstitial video
 
-std::shared_ptr<AdInterstitial>& AdmobAdsManager::VideoAt(EcpmTier tier) {
-    return tier == EcpmTier::High ? videoAd : tier == EcpmTier::Medium ? videoAd2 : videoAd3;
-}
-
 bool AdmobAdsManager::IsVideoAdReady() {
-    auto& ad = VideoAt(Current(Video_High_Ecpm, Video_Medium_Ecpm));
-    return ad && ad->IsLoaded();
+    return FullScreenReady(kVideoAd);
 }
 
 void AdmobAdsManager::LoadVideo() {
-    if (!isAdmobInitialized || IsVideoAdReady() || vAdStatus == AdLoadingStatus::Loading ||
-        Constantss::adsRemoteConfigStatus == "0" || adsStatus != AdType::Ads || !Online())
-        return;
-    EcpmTier tier = Current(Video_High_Ecpm, Video_Medium_Ecpm);
-    int t = Index(tier);
-    static const char* const kRequest[3] = {"QV >> Admob:vad:LoadRequest_H_ECPM",
-                                            "QV >> Admob:vad:LoadRequest_M_ECPM",
-                                            "QV >> Admob:vad:LoadRequest_L_ECPM"};
-    Logging::Log(kRequest[t]);
-    if (tier == EcpmTier::High) videomediumEcpm.Add(this, kLoadVideo, [this] { LoadVideo(); });
-    if (tier == EcpmTier::Medium) videoLowEcpm.Add(this, kLoadVideo, [this] { LoadVideo(); });
-    Send(static_cast<GA>(static_cast<int>(GA::LoadVideoAd_High_ECPM) + t));
-    auto& ad = VideoAt(tier);
-    if (!ad) return;
-    BindVideoEvents(*ad, tier);
-    ad->LoadAd(AdRequest::Builder().Build());
-    vAdStatus = AdLoadingStatus::Loading;
-}
-
-void AdmobAdsManager::BindVideoEvents(AdInterstitial& ad, EcpmTier tier) {
-    int t = Index(tier);
-    ad.OnAdLoaded += [action = videoActions_.loaded[t]] { OnMain(action); };
-    ad.OnAdFailedToLoad += [this, tier](const AdError& error) {
-        MobileAdsEventExecutor::ExecuteInUpdate(
-            [this, tier, text = error.GetMessage()] { VideoFailed(tier, text); });
-    };
-    ad.OnAdOpening += [action = videoActions_.opening[t]] { OnMain(action); };
-    ad.OnAdClosed += [action = videoActions_.closed[t]] { OnMain(action); };
+    LoadFullScreen(kVideoAd);
 }
 
 void AdmobAdsManager::ShowVideo() {
@@ -467,17 +495,9 @@ void AdmobAdsManager::ShowVideo() {
     static const char* const kShowCall[3] = {"QV >> Admob:vad:ShowCall_H_Ecpm",
                                              "QV >> Admob:vad:ShowCall_M_Ecpm",
                                              "QV >> Admob:vad:ShowCall_L_Ecpm"};
-    static const char* const kWillDisplay[3] = {"QV >> Admob:vad:WillDisplay",
-                                                "QV >> Admob:vad:WillDisplay_M_Ecpm",
-                                                "QV >> Admob:vad:WillDisplay_L_Ecpm"};
     Logging::Log(kShowCall[t]);
     Send(static_cast<GA>(static_cast<int>(GA::ShowVideoAd_H_ECPM) + t));
-    auto& ad = VideoAt(tier);
-    if (ad && ad->IsLoaded()) {
-        Logging::Log(kWillDisplay[t]);
-        Send(static_cast<GA>(static_cast<int>(GA::VideoAdWillDisplay_H_ECPM) + t));
-        ad->Show();
-    }
+    ShowIfLoaded(kVideoAd, tier);
 }
 
 void AdmobAdsManager::VideoLoaded(EcpmTier tier) {
@@ -517,7 +537,7 @@ void AdmobAdsManager::VideoOpening(EcpmTier tier) {
 void AdmobAdsManager::VideoClosed(EcpmTier tier) {
     // The replacement carries its tier's handlers at once, unlike the interstitial's.
     auto replace = [this, tier](const std::string& id) {
-        auto& ad = VideoAt(tier);
+        auto& ad = FullScreenAt(kVideoAd, tier);
         if (ad) ad->Destroy();
         ad = AdInterstitial::Create(id);
         return ad;
@@ -525,7 +545,7 @@ void AdmobAdsManager::VideoClosed(EcpmTier tier) {
     switch (tier) {
         case EcpmTier::High:
             if (!Video_High_Ecpm) break;
-            BindVideoEvents(*replace(ADMOB_ID.ADMOB_VIDEO_AD_ID_HIGH_ECPM), tier);
+            BindFullScreenEvents(kVideoAd, *replace(ADMOB_ID.ADMOB_VIDEO_AD_ID_HIGH_ECPM), tier);
             videomediumEcpm.Remove(this, kLoadVideo);
             break;
         case EcpmTier::Medium:
@@ -533,11 +553,11 @@ void AdmobAdsManager::VideoClosed(EcpmTier tier) {
             {
                 auto ad = replace(ADMOB_ID.ADMOB_VIDEO_AD_ID_MEDIUM_ECPM);
                 videoLowEcpm.Remove(this, kLoadVideo);
-                BindVideoEvents(*ad, tier);
+                BindFullScreenEvents(kVideoAd, *ad, tier);
             }
             break;
         case EcpmTier::Low:
-            BindVideoEvents(*replace(ADMOB_ID.ADMOB_VIDEO_AD_ID_LOW_ECPM), tier);
+            BindFullScreenEvents(kVideoAd, *replace(ADMOB_ID.ADMOB_VIDEO_AD_ID_LOW_ECPM), tier);
             break;
     }
     vAdStatus = AdLoadingStatus::NotLoaded;
@@ -909,43 +929,6 @@ AdmobAdsManager::Banner AdmobAdsManager::KindOf(BannerKind kind) {
             "QV >> Admob:mediumBanner:WillDisplay_H_Ecpm",
             "QV >> Admob:mediumBanner:AdNotLoaded",
             "Medium Banner Error: "};
-}
-
-void AdmobAdsManager::LoadSmallBanner() {
-    LoadBanner(kSmall);
-}
-void AdmobAdsManager::LoadSmallAdaptiveBanner() {
-    LoadBanner(kSmallAdaptive);
-}
-void AdmobAdsManager::LoadSmallSmartBanner() {
-    LoadBanner(kSmallSmart);
-}
-void AdmobAdsManager::LoadMediumBanner() {
-    LoadBanner(kMedium);
-}
-void AdmobAdsManager::ShowSmallBanner(AdPosition pos) {
-    ShowBanner(kSmall, pos);
-}
-void AdmobAdsManager::ShowSmallAdaptiveBanner(AdPosition pos) {
-    ShowBanner(kSmallAdaptive, pos);
-}
-void AdmobAdsManager::ShowSmallSmartBanner(AdPosition pos) {
-    ShowBanner(kSmallSmart, pos);
-}
-void AdmobAdsManager::ShowMediumBanner(AdPosition pos) {
-    ShowBanner(kMedium, pos);
-}
-void AdmobAdsManager::HideSmallBannerEvent() {
-    HideBanner(kSmall);
-}
-void AdmobAdsManager::HideSmallAdaptiveBannerEvent() {
-    HideBanner(kSmallAdaptive);
-}
-void AdmobAdsManager::HideSmallSmartBannerEvent() {
-    HideBanner(kSmallSmart);
-}
-void AdmobAdsManager::HideMediumBannerEvent() {
-    HideBanner(kMedium);
 }
 
 namespace {

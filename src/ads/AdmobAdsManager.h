@@ -110,21 +110,21 @@ class AdmobAdsManager : public MediationHandler {
     static void userEarnedRewardCallback(const Reward&) {}  // the reward comes on dismissal
 
     bool IsSmallBannerReady() override { return isSmallBannerLoaded; }
-    void LoadSmallBanner() override;
-    void ShowSmallBanner(AdPosition pos) override;
-    void HideSmallBannerEvent() override;
+    void LoadSmallBanner() override { LoadBanner(kSmall); }
+    void ShowSmallBanner(AdPosition pos) override { ShowBanner(kSmall, pos); }
+    void HideSmallBannerEvent() override { HideBanner(kSmall); }
     bool IsSmallAdaptiveBannerReady() override { return isSmallAdaptiveBannerLoaded; }
-    void LoadSmallAdaptiveBanner() override;
-    void ShowSmallAdaptiveBanner(AdPosition pos) override;
-    void HideSmallAdaptiveBannerEvent() override;
+    void LoadSmallAdaptiveBanner() override { LoadBanner(kSmallAdaptive); }
+    void ShowSmallAdaptiveBanner(AdPosition pos) override { ShowBanner(kSmallAdaptive, pos); }
+    void HideSmallAdaptiveBannerEvent() override { HideBanner(kSmallAdaptive); }
     bool IsSmallSmartBannerReady() override { return isSmallSmartBannerLoaded; }
-    void LoadSmallSmartBanner();
-    void ShowSmallSmartBanner(AdPosition pos) override;
-    void HideSmallSmartBannerEvent() override;
+    void LoadSmallSmartBanner() { LoadBanner(kSmallSmart); }
+    void ShowSmallSmartBanner(AdPosition pos) override { ShowBanner(kSmallSmart, pos); }
+    void HideSmallSmartBannerEvent() override { HideBanner(kSmallSmart); }
     bool IsMediumBannerReady() override { return isMediumBannerLoaded; }
-    void LoadMediumBanner() override;
-    void ShowMediumBanner(AdPosition pos) override;
-    void HideMediumBannerEvent() override;
+    void LoadMediumBanner() override { LoadBanner(kMedium); }
+    void ShowMediumBanner(AdPosition pos) override { ShowBanner(kMedium, pos); }
+    void HideMediumBannerEvent() override { HideBanner(kMedium); }
 
     // Attach the tier's handlers below to the view just created for that tier
     // (High, Medium, Low: no ending, 2, 3).
@@ -295,15 +295,22 @@ class AdmobAdsManager : public MediationHandler {
     // Runs the action on the main thread at the next frame (from an SDK handler).
     static void OnMain(const std::shared_ptr<std::function<void()>>& action);
 
-    std::shared_ptr<AdInterstitial>& InterstitialAt(EcpmTier tier);
-    void BindInterstitialEvents(AdInterstitial& ad, EcpmTier tier);
+    // The interstitial and the interstitial video: one load, attachment and show.
+    enum FullScreenKind { kInterstitialAd, kVideoAd };
+    struct FullScreen;
+    FullScreen FormatOf(FullScreenKind kind);
+    std::shared_ptr<AdInterstitial>& FullScreenAt(FullScreenKind kind, EcpmTier tier);
+    EcpmTier CurrentOf(FullScreenKind kind);
+    bool FullScreenReady(FullScreenKind kind);
+    void LoadFullScreen(FullScreenKind kind);
+    void BindFullScreenEvents(FullScreenKind kind, AdInterstitial& ad, EcpmTier tier);
+    void ShowIfLoaded(FullScreenKind kind, EcpmTier tier);  // the loaded ad of the tier
+
     void InterstitialLoaded(EcpmTier tier);
     void InterstitialFailed(EcpmTier tier, const std::string& error);
     void InterstitialOpening(EcpmTier tier);
     void InterstitialClosed(EcpmTier tier);
 
-    std::shared_ptr<AdInterstitial>& VideoAt(EcpmTier tier);
-    void BindVideoEvents(AdInterstitial& ad, EcpmTier tier);
     void VideoLoaded(EcpmTier tier);
     void VideoFailed(EcpmTier tier, const std::string& error);
     void VideoOpening(EcpmTier tier);
