@@ -937,6 +937,8 @@ int TierOf(bool* const flags[3]) {
 }
 }  // namespace
 
+// Apart from LoadBanner: inlined there, the member-pointer call draws a false
+// maybe-uninitialized warning from GCC with the sanitizers.
 void AdmobAdsManager::CallBind(void (AdmobAdsManager::*bind)()) {
     (this->*bind)();
 }
