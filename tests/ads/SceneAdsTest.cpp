@@ -6,8 +6,7 @@
 #include "ads/AdmobAdsManager.h"
 #include "platform/core/GameObject.h"
 #include "state/SceneNames.h"
-#include "support/AdsMachine.h"
-#include "support/SceneFixture.h"
+#include "support/AdsSceneFixture.h"
 
 // The ads the gameplay scene as built puts in front of the player: the level
 // event at each start, the interstitial of the result panels, and the complete
@@ -16,23 +15,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class SceneAds : public SceneFixture {
+class SceneAds : public AdsSceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        AdsMachine::Enter();
-    }
-    void TearDown() override {
-        AdsMachine::Leave();
-        SceneFixture::TearDown();
-    }
-    // The start scene: its manager initialised and the consent panel's
-    // interstitial loaded.
-    AdmobAdsManager* Launch() {
-        world().LoadNow(Scenes::kStart);
-        RunFor(2);
-        return GameObject::FindObjectOfType<AdmobAdsManager>();
-    }
     Strings With(const std::string& word) const {
         Strings kept;
         for (auto& line : Lines())

@@ -11,8 +11,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
 #include "state/SceneNames.h"
-#include "support/AdsMachine.h"
-#include "support/SceneFixture.h"
+#include "support/AdsSceneFixture.h"
 
 namespace {
 
@@ -20,16 +19,8 @@ using Strings = std::vector<std::string>;
 
 // The real start scene, with the ad manager it makes, and the main menu, on a
 // network whose interstitial High and Medium units have no fill.
-class StartSceneAdsTest : public SceneFixture {
+class StartSceneAdsTest : public AdsSceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        AdsMachine::Enter();
-    }
-    void TearDown() override {
-        AdsMachine::Leave();
-        SceneFixture::TearDown();
-    }
     static Strings Interstitial(const Strings& lines) {
         Strings out;
         for (auto& line : lines)
@@ -39,15 +30,10 @@ class StartSceneAdsTest : public SceneFixture {
 };
 
 TEST_F(StartSceneAdsTest, TheStartScenesRequestWalksToLowAndTheShopShowsIt) {
-    std::string problem;
-    auto config = AdNetworkConfig::Parse(
-        R"({"formats": {"interstitial": {"high": {"sequence": ["No fill."]},
-                                         "medium": {"sequence": ["No fill."]}}}})",
-        "ads.json", problem);
-    ASSERT_TRUE(config) << problem;
-    MobileAds::Configure(*config);
-    world().LoadNow(Scenes::kStart);
-    RunFor(2);
+    Network(R"({"formats": {"interstitial": {"high": {"sequence": ["No fill."]},
+                                             "medium": {"sequence": ["No fill."]}}}})");
+    ASSERT_FALSE(HasFatalFailure());
+    Launch();
     EXPECT_EQ(
         Interstitial(Lines()),
         (Strings{

@@ -16,8 +16,7 @@
 #include "scenes/SceneKit.h"
 #include "state/ModeSelection.h"
 #include "state/SceneNames.h"
-#include "support/AdsMachine.h"
-#include "support/SceneFixture.h"
+#include "support/AdsSceneFixture.h"
 
 namespace {
 
@@ -25,23 +24,8 @@ using Strings = std::vector<std::string>;
 
 // The real scenes with the ad manager the start scene makes, on a machine that
 // is online and has 2 GB.
-class Triggers : public SceneFixture {
+class Triggers : public AdsSceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        AdsMachine::Enter();
-    }
-    void TearDown() override {
-        AdsMachine::Leave();
-        SceneFixture::TearDown();
-    }
-    void Network(const std::string& json) { ASSERT_TRUE(AdsMachine::Network(json)); }
-    // The start scene, its manager initialised and its banners loaded.
-    AdmobAdsManager* Launch() {
-        world().LoadNow(Scenes::kStart);
-        RunFor(2);
-        return GameObject::FindObjectOfType<AdmobAdsManager>();
-    }
     // The log lines that contain any of the words.
     Strings With(const Strings& words) const {
         Strings kept;

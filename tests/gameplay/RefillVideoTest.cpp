@@ -13,31 +13,20 @@
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
 #include "scenes/SceneKit.h"
-#include "support/AdsMachine.h"
-#include "support/SceneFixture.h"
+#include "support/AdsSceneFixture.h"
 
 namespace {
 
 const char* const kGranted = "reload panel: rewarded video watched, bullets and time granted";
 const char* const kNoVideo = "reload panel: no rewarded video is loaded, nothing granted";
 
-class RefillVideoTest : public SceneFixture {
+class RefillVideoTest : public AdsSceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        AdsMachine::Enter();
-    }
-    void TearDown() override {
-        AdsMachine::Leave();
-        SceneFixture::TearDown();
-    }
     // The manager as the start scene leaves it (it survives the loads), then
     // free hunting out of bullets, its reload panel up.
     void OutOfBullets(const std::string& network = "{}") {
-        std::string problem;
-        auto config = AdNetworkConfig::Parse(network, "ads.json", problem);
-        ASSERT_TRUE(config) << problem;
-        MobileAds::Configure(*config);
+        Network(network);
+        if (HasFatalFailure()) return;
         world().BeginBuild();
         auto* ads = SceneKit::Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
         ads->enableTestAds = true;
