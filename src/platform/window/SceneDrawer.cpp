@@ -92,8 +92,8 @@ void main() {
         vec3 shaded = c * (uAmbient * (0.8 + 0.2 * n.y) + uSunColor * diffuse);
         if (uShininess > 0.0 && diffuse > 0.0) {
             vec3 h = normalize(l + v);
-            float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uShininess));
-            shaded += uSunColor * spec * uShininess * 0.6;
+            float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uShininess));
+            shaded += uSunColor * specular * uShininess * 0.6;
         }
         // A soft knee instead of a clip, so a bright lit colour keeps its shading.
         vec3 over = max(shaded - 0.8, 0.0);
