@@ -49,6 +49,22 @@ class Roamer : public Component {
     glm::vec3 Next() { return {-60.0f + 120.0f * Unit(), 0, 20.0f + 80.0f * Unit()}; }
 };
 
+// The frames of the benchmark's loop, each timed: their sum and the worst.
+struct FrameTimes {
+    double total = 0, worst = 0;  // microseconds
+};
+FrameTimes TimeFrames(benchmark::State& state) {
+    FrameTimes t;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        World::Get().Step();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        t.total += us;
+        t.worst = std::max(t.worst, us);
+    }
+    return t;
+}
+
 std::vector<NavMeshAgent*> Walkers() {
     return GameObject::FindObjectsOfType<NavMeshAgent>();
 }
@@ -87,14 +103,8 @@ void BM_NavigatingAnimals(benchmark::State& state) {
         return;
     }
     const double before = Time::time();
-    double total = 0, worst = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        World::Get().Step();
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        total += us;
-        worst = std::max(worst, us);
-    }
+    const FrameTimes frames = TimeFrames(state);
+    const double total = frames.total, worst = frames.worst;
     const double n = static_cast<double>(state.iterations());
     state.counters["animals"] = static_cast<double>(NavCrowd::agentCount());
     state.counters["mean_us"] = total / n;
@@ -133,14 +143,8 @@ void BM_CrowdAlone(benchmark::State& state) {
         World::Reset();
         return;
     }
-    double total = 0, worst = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        World::Get().Step();
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        total += us;
-        worst = std::max(worst, us);
-    }
+    const FrameTimes frames = TimeFrames(state);
+    const double total = frames.total, worst = frames.worst;
     const double n = static_cast<double>(state.iterations());
     state.counters["mean_us"] = total / n;
     state.counters["worst_us"] = worst;
