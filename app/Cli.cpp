@@ -12,6 +12,7 @@
 #include "RemindersCommand.h"
 #include "Runner.h"
 #include "Script.h"
+#include "StoreTrace.h"
 #include "WindowRun.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PrintableText.h"
@@ -196,7 +197,9 @@ int RunGame(const Options& options) {
                                     : DataFolder::Default());
     try {
         std::string notice;
-        PrefsStore::SetCurrent(PrefsStore::Open(DataFolder::Get(), &notice));
+        auto store = PrefsStore::Open(DataFolder::Get(), &notice);
+        if (options.storeTrace) store = TracedStore(std::move(store), *options.storeTrace);
+        PrefsStore::SetCurrent(std::move(store));
         if (!notice.empty()) std::cerr << "hunt: " << notice << '\n';
     } catch (const PrefsStoreError& e) {
         std::cerr << "hunt: " << e.what() << '\n';
@@ -284,6 +287,9 @@ int RunHunt(int argc, char** argv) {
                  "prints the outcome (exit 0 on a win)");
     app.add_option("--ads", options.ads,
                    "The simulated ad network's fills, failures and latencies (JSON)");
+    app.add_option("--store-trace", options.storeTrace,
+                   "Append each change to the progress store and each commit's answer to this "
+                   "file, as JSON lines (for crash tests)");
     app.add_option("--frames-report", options.framesReport,
                    "Write the window's frame times (logic and drawing) to this file");
 

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> framesReport;
     bool bot = false;                // the QA player hunts the --play level, headless
     std::optional<std::string> ads;  // the simulated ad network, not the data folder's ads.json
+    std::optional<std::string> storeTrace;  // QA: each store change and commit, as JSON lines
 };
 
 // The selection a --play request makes, as the mode screen would have made it.
