@@ -30,29 +30,29 @@ class TracingStore final : public PrefsStore {
         return inner_->GetString(key, defaultValue);
     }
     void SetInt(std::string_view key, int value) override {
-        inner_->SetInt(key, value);
         Set(key, "int", value);
+        inner_->SetInt(key, value);
     }
     void SetFloat(std::string_view key, float value) override {
-        inner_->SetFloat(key, value);
         // JSON has no NaN or infinity; a string keeps them apart from numbers.
         if (std::isfinite(value))
             Set(key, "float", value);
         else
             Set(key, "float", std::to_string(value));
+        inner_->SetFloat(key, value);
     }
     void SetString(std::string_view key, std::string_view value) override {
-        inner_->SetString(key, value);
         Set(key, "string", Text(value));
+        inner_->SetString(key, value);
     }
     bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
     void DeleteKey(std::string_view key) override {
-        inner_->DeleteKey(key);
         Append({{"op", "delete"}, {"key", Text(key)}});
+        inner_->DeleteKey(key);
     }
     void DeleteAll() override {
-        inner_->DeleteAll();
         Append({{"op", "deleteall"}});
+        inner_->DeleteAll();
     }
     SaveResult Save() override {
         Append({{"op", "commit"}});
