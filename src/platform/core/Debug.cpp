@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/core/PrivateFile.h"
 #include "platform/core/StaticState.h"
 
 namespace {
@@ -62,7 +63,7 @@ void Debug::OpenFile(const std::filesystem::path& file) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
-    s.file = std::fopen(file.c_str(), "a");
+    s.file = OpenPrivateAppend(file);
 }
 
 void Debug::SetEcho(bool toStdout) {

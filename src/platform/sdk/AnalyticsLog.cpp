@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/core/Debug.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/core/StaticState.h"
 #include "platform/services/DataFolder.h"
 
@@ -26,8 +27,8 @@ void OpenLocked(LogState& s) {
     s.opened = true;
     const auto path = AnalyticsLog::File();
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);  // may run before the store
-    s.file = std::fopen(path.c_str(), "a");
+    CreatePrivateFolders(path.parent_path(), ec);  // may run before the store
+    s.file = OpenPrivateAppend(path);
     if (!s.file) {
         Debug::Warn("Analytics: cannot open " + path.string() + " (" + std::strerror(errno) +
                     "); events are kept in memory only");

@@ -13,6 +13,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/PrintableText.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/TextFile.h"
 #include "platform/services/DataFolder.h"
@@ -325,7 +326,7 @@ bool Schedule::Write(const fs::path& file, std::string& problem) const {
     const std::string text =
         ToJson(*this).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::error_code error;
-    fs::create_directories(file.parent_path(), error);
+    CreatePrivateFolders(file.parent_path(), error);
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid());
     const int fd =
