@@ -331,6 +331,13 @@ TEST_F(AdsSdkTest, ABadConfigurationNamesTheFileAndTheEntry) {
     std::string problem;
     EXPECT_FALSE(AdNetworkConfig::Parse("{", "ads.json", problem));
     EXPECT_TRUE(problem.starts_with("ads.json: not valid JSON")) << problem;
+    // The bytes the parser quotes come through escaped.
+    EXPECT_FALSE(AdNetworkConfig::Parse("{\"default\": \x7f\x1b[2J}", "ads.json", problem));
+    EXPECT_EQ(problem.find_first_of("\x7f\x1b"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("\\x7f"), std::string::npos) << problem;
+    // A number beyond a double is refused like any bad JSON, not thrown.
+    EXPECT_FALSE(AdNetworkConfig::Parse(R"({"default": {"latency": 1e999}})", "ads.json", problem));
+    EXPECT_TRUE(problem.starts_with("ads.json: not valid JSON")) << problem;
 }
 
 TEST_F(AdsSdkTest, TheGameReadsAdsJsonFromTheDataFolderUnlessAFileIsGiven) {

@@ -126,6 +126,7 @@ TEST_F(AnalyticsServicesTest, MalformedSettingsFileIsOneLineNamingFileAndNeverTh
         {R"({"game_analytics": {"game_key": "sekrit)", "line 1"},
         {"{\n  \"game_analytics\": {\"secret_key\": \"sekrit\",,}\n}", "line 2"},
         {"", "not valid JSON"},
+        {R"({"game_analytics": {"game_key": "sekrit", "secret_key": 1e999}})", "out of range"},
         {R"(["sekrit"])", "top level"},
         {R"({"game_analytics": "sekrit"})", "game_analytics must be an object"},
         {R"({"game_analytics": {"game_key": 12, "secret_key": "sekrit"}})",

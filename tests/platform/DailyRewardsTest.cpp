@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,19 @@ TEST(ClockTest, ReadsTheVariantsOfTheFormAndNothingElse) {
           "2026-12-24T06:00:00Z trailing", "0000-12-24T06:00:00Z", "2026-12-24 06:00:00Z",
           "+026-12-24T06:00:00Z"})
         EXPECT_FALSE(Clock::FromRoundTrip(bad)) << bad;
+}
+
+TEST(ClockTest, ReadsOnlyInstantsFrom1900ToTheEndOf2149) {
+    const Clock::TimePoint first{sys_days(year(1900) / January / 1)};
+    const Clock::TimePoint end{sys_days(year(2150) / January / 1)};
+    EXPECT_EQ(Clock::FromRoundTrip("1900-01-01T00:00:00Z"), first);
+    EXPECT_EQ(Clock::FromRoundTrip("1899-12-31T19:00:00-05:00"), first);
+    EXPECT_EQ(Clock::FromRoundTrip("2149-12-31T23:59:59.9999999Z"), end - Ticks(1));
+    // Beyond them the clock's nanoseconds would overflow, or the days since a claim.
+    for (const char* far :
+         {"1899-12-31T23:59:59.9999999Z", "1900-01-01T00:30:00+01:00", "2150-01-01T00:00:00Z",
+          "2149-12-31T23:00:00-01:00", "0001-01-01T00:00:00Z", "9999-12-31T23:59:59.9999999-14:00"})
+        EXPECT_FALSE(Clock::FromRoundTrip(far)) << far;
 }
 
 // ------------------------------------------------------------------ the kit
@@ -215,6 +229,18 @@ TEST_F(DailyRewardsTest, DebugTimeRunsTheKitAheadAndResetForgetsOnlyTheKitsKeys)
     EXPECT_FALSE(store().HasKey("LastRewardTime"));
     EXPECT_FALSE(store().HasKey("DebugTime"));
     EXPECT_EQ(store().GetInt("mycoins"), 300);
+}
+
+TEST_F(DailyRewardsTest, AClaimMadeWithTheDebugTimeAtEitherEndReadsBack) {
+    for (int debugTime : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        World::Reset();
+        Clock::Set(kNow);
+        store().SetInt("DebugTime", debugTime);
+        MakeKit()->ClaimPrize();
+        DailyRewards* next = MakeKit();
+        EXPECT_EQ(next->lastReward, 1) << store().GetString("LastRewardTime");
+        EXPECT_EQ(next->TimeUntilNextReward(), hours(24));
+    }
 }
 
 TEST_F(DailyRewardsTest, NotificationThenReceiverWithOneClaimNumberAndNoDanglingListener) {

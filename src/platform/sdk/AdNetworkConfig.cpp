@@ -108,8 +108,10 @@ std::optional<AdNetworkConfig> AdNetworkConfig::Parse(const std::string& text,
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        problem = EscapedText(file) + ": not valid JSON (" + e.what() + ")";
+    } catch (const json::exception& e) {
+        // A syntax error or a number beyond a double (out_of_range). The parser
+        // quotes the bytes it stopped at, which may be any bytes.
+        problem = EscapedText(file) + ": not valid JSON (" + EscapedText(e.what()) + ")";
         return std::nullopt;
     }
     AdNetworkConfig config;

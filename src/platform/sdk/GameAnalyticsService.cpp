@@ -69,6 +69,9 @@ std::optional<GameAnalyticsSettings> FromFile() {
     } catch (const nlohmann::json::parse_error& e) {
         Problem(file, "not valid JSON at " + Position(text, e.byte));
         return std::nullopt;
+    } catch (const nlohmann::json::out_of_range&) {  // a number beyond a double
+        Problem(file, "not valid JSON: a number is out of range");
+        return std::nullopt;
     }
     if (!root.is_object()) {
         Problem(file, "expected a JSON object at the top level");

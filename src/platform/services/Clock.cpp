@@ -22,6 +22,12 @@ int Digits(std::string_view text, size_t pos, size_t count) {
     return value;
 }
 
+// The instants a stored time may name. The clock's nanoseconds hold 1677 to
+// 2262; within these the days between one and a clock run ahead or back by
+// decades (the daily-reward kit's debug time) cannot overflow.
+constexpr sys_time<Ticks> kEarliest{sys_days(year(1900) / January / 1)};
+constexpr sys_time<Ticks> kEnd{sys_days(year(2150) / January / 1)};
+
 bool At(std::string_view text, size_t pos, char c) {
     return pos < text.size() && text[pos] == c;
 }
@@ -113,6 +119,11 @@ std::optional<Clock::TimePoint> Clock::FromRoundTrip(std::string_view text) {
     }
     if (pos != text.size()) return std::nullopt;
 
-    const auto local = sys_days(date) + hours(h) + minutes(mi) + seconds(s) + fraction;
-    return time_point_cast<system_clock::duration>(local - offset);
+    // In 100 ns steps, which hold any year of the text; the clock's own steps
+    // are finer and hold only some centuries.
+    const sys_time<Ticks> local =
+        sys_time<Ticks>(sys_days(date)) + hours(h) + minutes(mi) + seconds(s) + fraction;
+    const sys_time<Ticks> utc = local - offset;
+    if (utc < kEarliest || utc >= kEnd) return std::nullopt;
+    return time_point_cast<system_clock::duration>(utc);
 }

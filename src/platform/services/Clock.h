@@ -26,7 +26,8 @@ class Clock {
     // offset, "2026-12-24T07:26:16.1234567+01:00".
     static std::string ToRoundTrip(TimePoint t);
     // Reads that text back: 0 to 7 fractional digits, an offset or "Z".
-    // Nothing for any other text, a date that does not exist included.
+    // Nothing for any other text, a date that does not exist included, and for
+    // an instant before 1900 or after 2149 (UTC).
     static std::optional<TimePoint> FromRoundTrip(std::string_view text);
 
   private:
