@@ -26,6 +26,13 @@ struct AppState {
     std::mutex workerMutex;
     std::thread worker;
 
+    // The worker may still log at exit, when the destructor joins it: make the
+    // logs' state older than this, so that it is destroyed after it.
+    AppState() {
+        (void)Debug::Warnings();
+        (void)AnalyticsLog::Events();
+    }
+
     void JoinWorker() {
         std::lock_guard lock(workerMutex);
         if (worker.joinable()) worker.join();
