@@ -95,6 +95,7 @@ TEST_F(Links, EveryOpenerRefusesWhatIsNotAWebLinkWithOneLineAndNoBrowser) {
         "javascript:alert(document.cookie)",
         "store",
         "https://",
+        "HTTP://",
         "https:// example.com/",
         "https://example.com/a b",
         "https://example.com/\nhttps://evil.example/",
