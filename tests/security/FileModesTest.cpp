@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Debug.h"
+#include "platform/core/World.h"
+#include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/services/DataFolder.h"
 #include "support/Process.h"
 #include "support/WorldFixture.h"
 
@@ -76,6 +81,31 @@ TEST_F(FileModes, AFreshDataFolderAndEveryFileInItAreTheOwnersOnly) {
     for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
     for (const char* made : {"prefs.sqlite", "debug.log", "analytics.jsonl", "notifications.json"})
         EXPECT_TRUE(names.count(made)) << made;
+    EXPECT_EQ(Wrong(), std::vector<std::string>{});
+}
+
+// The files that may be written before the store has made the folder (a test,
+// a tool) make it themselves, for the owner only too.
+TEST_F(FileModes, EachWriterMakesAMissingFolderForTheOwnerOnly) {
+    const fs::path analytics = top / "analytics" / "hunt";
+    DataFolder::Set(analytics);
+    AnalyticsLog::Write("game", "design", {{"name", "x"}});
+    AnalyticsLog::Clear();
+
+    std::string problem;
+    EXPECT_TRUE(
+        Notifications::Schedule{}.Write(top / "reminders" / "hunt" / "notifications.json", problem))
+        << problem;
+
+    fs::create_directories(top / "log");
+    ::chmod((top / "log").c_str(), 0700);
+    Debug::OpenFile(top / "log" / "debug.log");
+    Debug::Log("a line");
+    Debug::Reset();
+    World::Reset();  // closes the analytics file
+
+    EXPECT_TRUE(fs::exists(analytics / "analytics.jsonl"));
+    EXPECT_TRUE(fs::exists(top / "log" / "debug.log"));
     EXPECT_EQ(Wrong(), std::vector<std::string>{});
 }
 
