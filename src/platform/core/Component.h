@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/LiveCount.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
@@ -75,4 +76,5 @@ class Component : public Object {
     int lateSlot_ = -1;
     int sequenceCount_ = 0;
     int invokeCount_ = 0;
+    [[no_unique_address]] LiveCount<Component> counted_;
 };

@@ -14,6 +14,7 @@ struct LogState {
     bool capture = false;
     std::vector<std::string> lines;
     std::vector<std::string> warnings;
+    Debug::Listener listener;
 };
 
 LogState& State() {
@@ -43,6 +44,7 @@ void Debug::Log(std::string_view line) {
         std::fflush(stdout);
     }
     if (s.capture) s.lines.emplace_back(line);
+    if (s.listener) s.listener(Line::Log, line);
 }
 
 void Debug::Warn(std::string_view line) {
@@ -51,6 +53,13 @@ void Debug::Warn(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     if (s.warnings.size() < 1000) s.warnings.emplace_back(line);
+    if (s.listener) s.listener(Line::Warning, line);
+}
+
+void Debug::SetListener(Listener listener) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.listener = std::move(listener);
 }
 
 std::vector<std::string> Debug::Warnings() {
@@ -97,6 +106,7 @@ void Debug::Reset() {
     CloseLocked(s);
     s.echo = false;
     s.capture = false;
+    s.listener = nullptr;
     s.lines.clear();
     s.warnings.clear();
 }

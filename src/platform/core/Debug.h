@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ class Debug {
     static std::vector<std::string> Captured();
     static void ClearCaptured();
 
-    // Closes the file, stops echo and capture.
+    // Soak runs: sees each log and warning line as it is written, from any
+    // thread, under the log's lock (so it must not write to the log). Empty
+    // stops it.
+    enum class Line { Log, Warning };
+    using Listener = std::function<void(Line, std::string_view)>;
+    static void SetListener(Listener listener);
+
+    // Closes the file, stops echo, capture and the listener.
     static void Reset();
 };

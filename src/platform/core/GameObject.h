@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/LiveCount.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -89,6 +90,7 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    [[no_unique_address]] LiveCount<GameObject> counted_;
 };
 
 namespace detail {

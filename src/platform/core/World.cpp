@@ -76,6 +76,10 @@ size_t World::SequenceCount() const {
                          [](auto& e) { return !e->stopped && !e->finished; });
 }
 
+size_t World::InvokeCount() const {
+    return std::count_if(invokes_.begin(), invokes_.end(), [](auto& e) { return !e->cancelled; });
+}
+
 // ---------------------------------------------------------------- frame loop
 
 void World::Step() {

@@ -62,6 +62,7 @@ class World {
     // Roots of the active scene, then the surviving ones.
     std::vector<GameObject*> Roots() const;
     size_t SequenceCount() const;
+    size_t InvokeCount() const;  // pending delayed and repeating calls
 
     // Engine internals used by GameObject and the sequence awaiters.
     static void CopyComponents(const GameObject& from, GameObject& to, RefVisitor& map,
