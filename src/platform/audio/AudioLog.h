@@ -20,9 +20,9 @@ class AudioLog {
 
     static const std::vector<Entry>& Entries() { return entries_; }
     static void Clear() { entries_.clear(); }
-    // Oldest entries go first once the log holds this many, so a long session
-    // does not grow without end.
-    static constexpr size_t kCapacity = 10000;
+    // Oldest entries go first once the log holds this many: a few minutes of
+    // hunting, more than any test looks back on, so a long session stays small.
+    static constexpr size_t kCapacity = 1000;
 
   private:
     friend class AudioSource;

@@ -14,7 +14,9 @@ class ScoreBoard : public Component {
         std::string suffix;
     };
     int Score = 0;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;  // the latest kills, oldest first
+    // Older kills go in bulk beyond this many, so a long free hunt does not grow.
+    static constexpr size_t kKept = 100;
 
     // A kill worth score, made from distance, with the hit's suffix.
     void AddScore(int score, float distance, const std::string& suffix);
