@@ -12,6 +12,7 @@
 #include "RemindersCommand.h"
 #include "Runner.h"
 #include "Script.h"
+#include "Soak.h"
 #include "StoreTrace.h"
 #include "WindowRun.h"
 #include "platform/core/Debug.h"
@@ -146,6 +147,16 @@ int RunGame(const Options& options) {
         std::cerr << "hunt: --bot plays a --play level headless, without --script\n";
         return 2;
     }
+    if (options.soakReport && (!options.bot || options.play.empty() || options.play[0] != "free")) {
+        std::cerr << "hunt: --soak-report goes with --bot and --play free VARIANT\n";
+        return 2;
+    }
+    if (options.soakReport &&
+        options.seconds.value_or(kBotFreeSeconds) < kSoakFewestSamples * kSoakSampleSeconds) {
+        std::cerr << "hunt: --soak-report needs at least "
+                  << kSoakFewestSamples * kSoakSampleSeconds << " --seconds of play\n";
+        return 2;
+    }
     if (!options.headless) {
         std::string why;
         if (!Window::CanOpen(why)) {
@@ -233,10 +244,14 @@ int RunGame(const Options& options) {
             if (options.bot) {
                 std::string label;
                 for (const auto& word : options.play) label += (label.empty() ? "" : " ") + word;
-                code = RunBot(
-                    label, play->free_mode,
-                    options.seconds.value_or(play->free_mode ? kBotFreeSeconds : kBotLevelSeconds),
-                    std::cerr);
+                if (options.soakReport)
+                    code = RunSoak(label, options.seconds.value_or(kBotFreeSeconds),
+                                   *options.soakReport, std::cerr);
+                else
+                    code = RunBot(label, play->free_mode,
+                                  options.seconds.value_or(play->free_mode ? kBotFreeSeconds
+                                                                           : kBotLevelSeconds),
+                                  std::cerr);
             } else if (auto error = runner.Run(script)) {
                 std::cerr << error->Text() << '\n';
                 code = 2;
@@ -290,6 +305,10 @@ int RunHunt(int argc, char** argv) {
     app.add_option("--store-trace", options.storeTrace,
                    "Append each change to the progress store and each commit's answer to this "
                    "file, as JSON lines (for crash tests)");
+    app.add_option("--soak-report", options.soakReport,
+                   "With --bot and --play free: sample memory, object counts and log lines "
+                   "each minute of play and write them and a verdict to this file (JSON); exit 1 "
+                   "when something grew");
     app.add_option("--frames-report", options.framesReport,
                    "Write the window's frame times (logic and drawing) to this file");
 

@@ -20,6 +20,7 @@ struct Options {
     bool bot = false;                // the QA player hunts the --play level, headless
     std::optional<std::string> ads;  // the simulated ad network, not the data folder's ads.json
     std::optional<std::string> storeTrace;  // QA: each store change and commit, as JSON lines
+    std::optional<std::string> soakReport;  // QA: the bot's free hunt, sampled for growth
 };
 
 // The selection a --play request makes, as the mode screen would have made it.
