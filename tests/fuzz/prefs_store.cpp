@@ -47,10 +47,14 @@ bool Strict() {
     static const bool strict = std::getenv("HUNT_FUZZ_STRICT") != nullptr;
     return strict;
 }
-// prefs_store-schema-format-5.sqlite: SQLite's "unsupported file format" is
-// taken for a folder it cannot use, and start-up stops.
+// Start-up stops, as for a folder it cannot use:
+// prefs_store-schema-format-5.sqlite: SQLite's "unsupported file format";
+// prefs_store-corrupt-but-looks-empty.sqlite: a damaged file that holds no
+// table is taken for a new one, and making the table there fails.
 bool KnownRefusal(std::string_view what) {
-    return !Strict() && what.ends_with(": unsupported file format");
+    return !Strict() && (what.ends_with(": unsupported file format") ||
+                         (what.starts_with("cannot create progress store ") &&
+                          what.ends_with(": database disk image is malformed")));
 }
 // prefs_store-write-version-3.sqlite: a header whose write version is above 2
 // makes SQLite open the file read-only, so no change is ever saved, run after run.
