@@ -740,4 +740,55 @@ TEST_F(PrefsStoreTest, WriteProbesLeftByAKilledRunAreRemoved) {
     Open()->SetInt("x", 1);
     for (const auto& c : cases) EXPECT_EQ(!fs::exists(c.file), c.removed) << c.file;
 }
+
+mode_t Mode(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// What the store makes holds progress and is readable by its owner only, even
+// under an umask that takes nothing away; what the player made keeps its mode.
+TEST_F(PrefsStoreTest, FilesTheStoreMakesAreItsOwnersOnly) {
+    const mode_t umaskBefore = umask(0);
+    const fs::path fresh = dir_ / "new" / "data";
+    const fs::path players = dir_ / "players";
+    fs::create_directory(players);
+    chmod(players.c_str(), 0755);
+    WriteBytes(players / "prefs.sqlite", "");
+    chmod((players / "prefs.sqlite").c_str(), 0644);
+    const fs::path damaged = dir_ / "damaged";
+    fs::create_directory(damaged);
+    chmod(damaged.c_str(), 0750);
+    WriteBytes(damaged / "prefs.sqlite", std::string(4096, 'x'));
+    chmod((damaged / "prefs.sqlite").c_str(), 0644);
+
+    const struct {
+        fs::path folder;
+        mode_t folderMode;
+        mode_t fileMode;  // the store, its -wal and -shm while it is open
+    } cases[] = {
+        {fresh, 0700, 0600},
+        {players, 0755, 0644},
+        {damaged, 0750, 0600},  // the file made in place of the moved one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string notice;
+        auto store = PrefsStore::Open(c.folder, &notice);
+        store->SetInt("level", 2);
+        ASSERT_EQ(store->Save(), PrefsStore::SaveResult::Durable);
+        EXPECT_EQ(Mode(c.folder), c.folderMode);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            EXPECT_EQ(Mode(c.folder / ("prefs.sqlite" + std::string(suffix))), c.fileMode)
+                << suffix;
+        }
+    }
+    EXPECT_EQ(Mode(dir_ / "new"), 0700);
+    for (const auto& entry : fs::directory_iterator(damaged)) {
+        if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) {
+            EXPECT_EQ(Mode(entry.path()), 0644) << "the moved file keeps its mode";
+        }
+    }
+    umask(umaskBefore);
+}
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/PrivateFile.h"
 
 namespace fs = std::filesystem;
 
@@ -68,10 +70,22 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
+// The store holds the player's progress: a file we make is theirs alone. SQLite
+// gives its -wal, -shm and -journal files the main file's mode, so making this
+// one 0600 first covers them all; the umask could only take bits away, so the
+// mode is set on the open file as well. A file already there keeps its mode.
+void CreateOwnerOnly(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // there already, or SQLite says what is wrong when it opens it
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
 class Connection {
   public:
     Connection() = default;
     explicit Connection(const fs::path& file) {
+        CreateOwnerOnly(file);
         const int rc = sqlite3_open_v2(file.c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
@@ -359,7 +373,7 @@ void RemoveStaleProbes(const fs::path& dir) {
 
 void PrepareFolder(const fs::path& dir) {
     std::error_code error;
-    fs::create_directories(dir, error);
+    CreatePrivateFolders(dir, error);
     if (error) Fail("cannot create data folder " + dir.string() + ": " + error.message());
     RemoveStaleProbes(dir);
 
