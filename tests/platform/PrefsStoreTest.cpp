@@ -242,6 +242,48 @@ TEST_F(PrefsStoreTest, UnsavedValuesSurviveAKillASecondLater) {
     EXPECT_EQ(Open()->GetInt("level"), 4);
 }
 
+// Values set one after another are written together even when the main thread
+// is slow between them, so the file never holds half of a record: the writer
+// waits for a pause in the changes, not only for the first change to age.
+TEST_F(PrefsStoreTest, ABurstOfChangesIsNeverWrittenInHalves) {
+    using namespace std::chrono_literals;
+    auto store = Open();
+    for (int i = 0; i < 11; ++i) store->SetInt("value" + std::to_string(i), 1);
+    ASSERT_EQ(store->Save(), PrefsStore::SaveResult::Durable);
+    // What a fresh connection finds in the file.
+    auto query = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        const int result = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return result;
+    };
+    auto onDisk = [&] { return query("SELECT sum(value) FROM prefs WHERE key LIKE 'value%'"); };
+
+    store->SetInt("other", 1);  // the first change of the batch, written ~250 ms from now
+    std::this_thread::sleep_for(240ms);
+    for (int i = 0; i < 11; ++i) {  // across the moment that first change is due
+        store->SetInt("value" + std::to_string(i), 2);
+        std::this_thread::sleep_for(3ms);
+    }
+    const int total = onDisk();
+    EXPECT_TRUE(total == 11 || total == 22) << total << ": some of the values only";
+    ASSERT_EQ(store->Save(), PrefsStore::SaveResult::Durable);
+    EXPECT_EQ(onDisk(), 22);
+
+    // Waiting for a pause does not hold back a steady stream (a dragged slider).
+    for (int i = 0; i < 120; ++i) {
+        store->SetInt("slider", i);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(query("SELECT count(*) FROM prefs WHERE key = 'slider'"), 1)
+        << "nothing written in 1.2 s";
+}
+
 void PutBigEndian(std::string& bytes, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
 }

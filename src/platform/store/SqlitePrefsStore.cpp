@@ -33,8 +33,14 @@ namespace {
 constexpr std::int32_t kApplicationId = 0x48554E54;
 // Raised with each change to the table layout.
 constexpr int kSchemaVersion = 1;
-// Writes wait this long so a burst of them goes to disk in one transaction.
+// Writes wait this long so a burst of them goes to disk in one transaction,
+// and then for a pause in the changes, so that values set one after another
+// (the progress record's eleven) are never written in halves, even when the
+// main thread is slow between them; a steady stream waits no longer than the
+// longest delay.
 constexpr auto kFlushDelay = std::chrono::milliseconds(250);
+constexpr auto kQuietDelay = std::chrono::milliseconds(50);
+constexpr auto kLongestDelay = std::chrono::milliseconds(750);
 constexpr auto kRetryDelay = std::chrono::seconds(1);
 // Bounds how long another program holding the file can stall us.
 constexpr int kBusyTimeoutMs = 5000;
@@ -502,9 +508,10 @@ struct SqlitePrefsStore::Backend {
 
   private:
     void Queued(std::unique_lock<std::mutex>& lock) {
+        lastQueuedAt = Clock::now();
         if (hasPending) return;
         hasPending = true;
-        firstPendingAt = Clock::now();
+        firstPendingAt = lastQueuedAt;
         lock.unlock();
         wake.notify_one();
     }
@@ -519,7 +526,10 @@ struct SqlitePrefsStore::Backend {
                 continue;
             }
             if (!stop && !saveWanted) {
-                const auto due = std::max(firstPendingAt + kFlushDelay, retryAt);
+                const auto settled =
+                    std::min(std::max(firstPendingAt + kFlushDelay, lastQueuedAt + kQuietDelay),
+                             firstPendingAt + kLongestDelay);
+                const auto due = std::max(settled, retryAt);
                 if (Clock::now() < due) {
                     wake.wait_until(lock, due, [&] { return stop || saveWanted; });
                     continue;
@@ -639,6 +649,7 @@ struct SqlitePrefsStore::Backend {
     bool failing = false;
     bool stop = false;
     Clock::time_point firstPendingAt;
+    Clock::time_point lastQueuedAt;
     Clock::time_point retryAt;
     std::uint64_t started = 0;
     std::uint64_t finished = 0;
