@@ -412,3 +412,17 @@ TEST_F(AnalyticsServicesTest, ResetJoinsARunningCheckAndStartsOver) {
     EXPECT_EQ(reported, DependencyStatus::Available);
 }
 }  // namespace
+
+// Hours of play write tens of thousands of events: the file keeps them all,
+// memory only the latest.
+TEST_F(AnalyticsServicesTest, MemoryKeepsTheLatestEventsAndTheFileAll) {
+    for (int i = 0; i < 5000; ++i) AnalyticsLog::Write("game", "design", {{"n", i}});
+    const auto events = AnalyticsLog::Events();
+    ASSERT_EQ(events.size(), 4096u);
+    EXPECT_EQ(events.front().fields["n"], 5000 - 4096);
+    EXPECT_EQ(events.back().fields["n"], 4999);
+    std::ifstream in(LogFile());
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, 5000);
+}

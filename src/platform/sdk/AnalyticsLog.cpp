@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 #include "platform/core/Debug.h"
@@ -11,11 +12,15 @@
 #include "platform/services/DataFolder.h"
 
 namespace {
+// The copy in memory is for tests, which look at recent events; a session of
+// hours must not keep them all.
+constexpr std::size_t kKeptInMemory = 4096;
+
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     bool opened = false;  // tried already; a failure is not retried
-    std::vector<AnalyticsEvent> events;
+    std::deque<AnalyticsEvent> events;
 };
 
 LogState& State() {
@@ -70,12 +75,13 @@ void AnalyticsLog::Write(std::string_view service, std::string_view kind,
         std::fflush(s.file);  // a crash keeps every event written so far
     }
     s.events.push_back(std::move(event));
+    if (s.events.size() > kKeptInMemory) s.events.pop_front();
 }
 
 std::vector<AnalyticsEvent> AnalyticsLog::Events() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    return s.events;
+    return {s.events.begin(), s.events.end()};
 }
 
 void AnalyticsLog::Clear() {

@@ -18,7 +18,8 @@ struct AnalyticsEvent {
 };
 
 // Where the stand-in services send their events: one JSON line each to
-// analytics.jsonl in the data folder, and a copy in memory that tests read.
+// analytics.jsonl in the data folder, and a copy of the latest 4096 in memory
+// that tests read.
 // The file is opened on the first event; if it cannot be, that is reported once
 // and the events stay in memory only. Safe to call from any thread.
 class AnalyticsLog {
