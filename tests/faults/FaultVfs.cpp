@@ -117,11 +117,13 @@ struct FaultVfsCalls {
         file->real->pMethods = nullptr;
         if (const int rc = owner.Next(Op::Open)) return rc;
         const int rc = owner.real_->xOpen(owner.real_, name, file->real, flags, outFlags);
-        // The unix layer may leave a file to close even when it failed.
-        if (file->real->pMethods) {
-            file->base.pMethods = &kMethods;
-            ++owner.openFiles_;
+        if (rc != SQLITE_OK) {
+            // SQLite expects no file to close after a failed open.
+            if (file->real->pMethods) file->real->pMethods->xClose(file->real);
+            return rc;
         }
+        file->base.pMethods = &kMethods;
+        ++owner.openFiles_;
         return rc;
     }
 

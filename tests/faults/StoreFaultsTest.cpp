@@ -263,8 +263,10 @@ TEST_F(StoreFaults, FaultsFromOpeningTheStoreToItsFirstSave) {
                 }
             }
         }
-        std::printf("%d cases: start-up stopped with one line in %d, the game ran on in %d\n",
-                    cases, stopped, ran);
+        std::printf(
+            "%d cases: start-up stopped with one line in %d, the game ran on in %d; "
+            "%d faults injected so far\n",
+            cases, stopped, ran, vfs_.Injected());
     }
 }
 
@@ -300,6 +302,7 @@ TEST_F(StoreFaults, FaultsWhileClosingLoseNothingSaved) {
         }
     }
     EXPECT_GT(cases, 0);
+    std::printf("%d cases, %d faults injected\n", cases, vfs_.Injected());
 }
 
 }  // namespace
