@@ -39,7 +39,8 @@ class PrefsStore {
 
     virtual ~PrefsStore() = default;
 
-    // prefs.sqlite in dataDir, created with the folder when missing. A file that is
+    // prefs.sqlite in dataDir, created with the folder when missing, both for their
+    // owner only (0600, 0700); what is there already keeps its mode. A file that is
     // not a readable store of ours is moved aside and the store starts empty, or
     // with the values that still read cleanly; then *notice (without it, a warning)
     // gets one line naming the moved file and the values dropped. Something at that
