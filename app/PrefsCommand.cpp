@@ -27,10 +27,12 @@ int Saved(PrefsStore& store, std::ostream& err) {
     switch (store.Save()) {
         case PrefsStore::SaveResult::Durable:
             return 0;
-        case PrefsStore::SaveResult::Failed:
+        case PrefsStore::SaveResult::Failed: {
+            const std::string why = store.SaveProblem();
             err << "hunt: prefs: the change could not be written to " << store.File().string()
-                << "; nothing was saved\n";
+                << (why.empty() ? "" : " (" + why + ")") << "; nothing was saved\n";
             return 1;
+        }
         case PrefsStore::SaveResult::MemoryOnly:
             err << "hunt: prefs: there is no usable store file; nothing was saved\n";
             return 1;

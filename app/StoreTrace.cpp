@@ -63,6 +63,7 @@ class TracingStore final : public PrefsStore {
         Append({{"op", "committed"}, {"result", said}});
         return result;
     }
+    std::string SaveProblem() const override { return inner_->SaveProblem(); }
     std::vector<Entry> List() const override { return inner_->List(); }
     std::filesystem::path File() const override { return inner_->File(); }
 

@@ -48,9 +48,11 @@ void Preferences::Save() {
             break;
         case PrefsStore::SaveResult::Failed:
             if (!saveFailing_) {
+                const std::string why = store.SaveProblem();
                 Debug::Warn("progress store " + store.File().string() +
-                            ": saved progress is not on disk yet; it is kept in memory and "
-                            "written as soon as the disk allows");
+                            ": saved progress is not on disk yet" +
+                            (why.empty() ? "" : " (" + why + ")") +
+                            "; it is kept in memory and written as soon as the disk allows");
             }
             saveFailing_ = true;
             break;

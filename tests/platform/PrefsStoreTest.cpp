@@ -483,22 +483,54 @@ TEST_F(PrefsStoreTest, AFailedWriteKeepsTheValueAndIsRetried) {
         store->SetInt("small", 2);
         if (store->Save() != Result::Failed) wrong |= 4;
         if (store->Save() != Result::Failed) wrong |= 8;  // nothing new, still not on disk
+        const bool toldWhy = !store->SaveProblem().empty();
         const bool kept = store->GetString("big") == big && store->GetInt("small") == 2;
         setrlimit(RLIMIT_FSIZE, &full);
         if (store->Save() != Result::Durable) wrong |= 16;
         if (store->Save() != Result::Durable) wrong |= 32;  // nothing pending
+        if (!toldWhy || !store->SaveProblem().empty()) wrong |= 128;
         std::fflush(stderr);
         _exit(kept ? wrong : 64);
     });
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "bits of the Save calls that answered wrongly";
 
-    const std::string reported = ReadBytes(errors);
-    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
-    EXPECT_NE(reported.find(File().string()), std::string::npos) << reported;
+    // The caller of a failed commit says so, with SaveProblem's reason; the
+    // store itself adds no second line.
+    EXPECT_EQ(ReadBytes(errors), "");
     auto store = Open();
     EXPECT_EQ(store->GetString("big"), big);
     EXPECT_EQ(store->GetInt("small"), 2);
+}
+
+// With no commit waiting, the writer's own timed write is the one to say
+// that the disk refused: once, however often its retries fail.
+TEST_F(PrefsStoreTest, ABackgroundWriteThatFailsIsToldOnce) {
+    const fs::path errors = dir_ / "stderr.txt";
+    const int status = RunInChild([&] {
+        auto store = Open();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full = limit;
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::freopen(errors.c_str(), "w", stderr);
+        store->SetString("big", std::string(300000, 'b'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2600));  // the write, two retries
+        setrlimit(RLIMIT_FSIZE, &full);
+        const bool saved = store->Save() == PrefsStore::SaveResult::Durable;
+        std::fflush(stderr);
+        _exit(saved ? 0 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string reported = ReadBytes(errors);
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+    EXPECT_TRUE(reported.starts_with("progress store " + File().string() +
+                                     ": could not save 1 change(s) ("))
+        << reported;
+    EXPECT_NE(reported.find("); keeping them in memory and retrying"), std::string::npos)
+        << reported;
 }
 
 TEST_F(PrefsStoreTest, ClosingWhileWritesFailDoesNotHang) {

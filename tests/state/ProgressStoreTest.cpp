@@ -120,16 +120,19 @@ TEST_F(ProgressStore, ASaveThatMissesTheDiskIsWarnedOncePerRunOfFailures) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
+    // One line per run of failures, with the disk's own reason, and nothing
+    // more from the store: the record's warning is the only word of it.
     std::ifstream in(errors);
-    std::vector<std::string> warned;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("saved progress is not on disk yet") != std::string::npos)
-            warned.push_back(line);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string start = "progress store " + (dataDir / "prefs.sqlite").string() +
+                              ": saved progress is not on disk yet (";
+    const std::string end = "); it is kept in memory and written as soon as the disk allows";
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    for (const auto& line : lines) {
+        EXPECT_TRUE(line.starts_with(start) && line.ends_with(end)) << line;
+        EXPECT_GT(line.size(), start.size() + end.size()) << line;
     }
-    const std::string expected = "progress store " + (dataDir / "prefs.sqlite").string() +
-                                 ": saved progress is not on disk yet; it is kept in memory "
-                                 "and written as soon as the disk allows";
-    EXPECT_EQ(warned, (std::vector<std::string>{expected, expected}));
     EXPECT_EQ(PrefsStore::Open(dataDir)->Get(Keys::level), 7);
 }
 

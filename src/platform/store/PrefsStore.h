@@ -68,7 +68,10 @@ class PrefsStore {
     virtual bool HasKey(std::string_view key) const = 0;  // tools only; game code reads defaults
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
-    virtual SaveResult Save() = 0;                   // commit
+    virtual SaveResult Save() = 0;  // commit
+    // After a Failed save, why the disk refused (SQLite's words); a failed
+    // commit's caller says it in its own one line, the store says nothing more.
+    virtual std::string SaveProblem() const { return {}; }
     virtual std::vector<Entry> List() const = 0;     // sorted by key
     virtual std::filesystem::path File() const = 0;  // empty for the in-memory store
 

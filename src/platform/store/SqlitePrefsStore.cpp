@@ -498,10 +498,18 @@ struct SqlitePrefsStore::Backend {
         if (hasPending) {
             saveWanted = true;
             wake.notify_one();
+        } else {
+            awaited = true;  // the batch in flight: its failure is ours to tell
         }
         done.wait(lock, [&] { return finished >= target; });
         // Any good attempt from the target on also wrote what failed before it.
         return lastWritten >= target;
+    }
+
+    // Why the last write failed; empty once one got through.
+    std::string Problem() {
+        std::lock_guard lock(mutex);
+        return lastError;
     }
 
     const fs::path file;
@@ -538,6 +546,7 @@ struct SqlitePrefsStore::Backend {
 
             Pending batch = std::exchange(pending, {});
             hasPending = false;
+            awaited = saveWanted;
             saveWanted = false;
             writing = true;
             ++started;
@@ -553,7 +562,9 @@ struct SqlitePrefsStore::Backend {
                 lastWritten = finished;
                 failing = false;
                 retryAt = {};
+                lastError.clear();
             } else {
+                lastError = error;
                 // Later changes win over the failed ones; a later DeleteAll wins over all.
                 if (!pending.clearAll) {
                     pending.changes.merge(batch.changes);
@@ -562,7 +573,8 @@ struct SqlitePrefsStore::Backend {
                 hasPending = true;
                 firstPendingAt = Clock::now();
                 retryAt = firstPendingAt + kRetryDelay;
-                const bool report = !failing;
+                // A commit that waits for this batch says so itself, once.
+                const bool report = !failing && !awaited;
                 failing = true;
                 const bool giveUp = stop && ++failuresAtClose >= 2;
                 const std::size_t unsaved = pending.changes.size() + (pending.clearAll ? 1 : 0);
@@ -645,6 +657,8 @@ struct SqlitePrefsStore::Backend {
     Pending pending;
     bool hasPending = false;
     bool saveWanted = false;
+    bool awaited = false;  // a Save waits for the batch being written
+    std::string lastError;
     bool writing = false;
     bool failing = false;
     bool stop = false;
@@ -752,6 +766,10 @@ SqlitePrefsStore::~SqlitePrefsStore() = default;
 
 PrefsStore::SaveResult SqlitePrefsStore::Save() {
     return backend_->Commit() ? SaveResult::Durable : SaveResult::Failed;
+}
+
+std::string SqlitePrefsStore::SaveProblem() const {
+    return backend_->Problem();
 }
 
 fs::path SqlitePrefsStore::File() const {

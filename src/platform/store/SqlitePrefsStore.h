@@ -60,6 +60,7 @@ class SqlitePrefsStore final : public MapPrefsStore {
     ~SqlitePrefsStore() override;
 
     SaveResult Save() override;
+    std::string SaveProblem() const override;
     std::filesystem::path File() const override;
 
   private:
