@@ -4,7 +4,6 @@
 // change commits, and what it kept opens again the same, with nothing to say.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,38 +39,6 @@ void CheckReads(const PrefsStore& store, const std::vector<PrefsStore::Entry>& e
     }
 }
 
-// Faults of the store found here and reported, whose reproducers are in
-// tests/fuzz/crashes/: passed over so that a long run looks past them, unless
-// HUNT_FUZZ_STRICT is set (to check a mend). Remove each once it is mended.
-bool Strict() {
-    static const bool strict = std::getenv("HUNT_FUZZ_STRICT") != nullptr;
-    return strict;
-}
-// Start-up stops, as for a folder it cannot use:
-// prefs_store-schema-format-5.sqlite: SQLite's "unsupported file format";
-// prefs_store-corrupt-but-looks-empty.sqlite: a damaged file that holds no
-// table is taken for a new one, and making the table there fails.
-bool KnownRefusal(std::string_view what) {
-    return !Strict() && (what.ends_with(": unsupported file format") ||
-                         (what.starts_with("cannot create progress store ") &&
-                          what.ends_with(": database disk image is malformed")));
-}
-// prefs_store-write-version-3.sqlite: a header whose write version is above 2
-// makes SQLite open the file read-only, so no change is ever saved, run after
-// run; prefs_store-write-version-101-rollback-journal.sqlite: the same in a file
-// not yet in WAL mode, and start-up stops.
-bool KnownReadOnly(std::string_view file) {
-    constexpr std::string_view kMagic("SQLite format 3\0", 16);
-    return !Strict() && file.size() >= 20 && file.starts_with(kMagic) &&
-           static_cast<unsigned char>(file[18]) > 2 && static_cast<unsigned char>(file[19]) <= 2;
-}
-
-// prefs_store-control-byte-in-notice.sqlite: SQLite's reason, which quotes
-// bytes of the damaged file, reaches the one-line notice unescaped.
-bool KnownRawNotice(std::string_view notice) {
-    return !Strict() && notice.find(" could not be read (") != std::string_view::npos;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -89,19 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             store = PrefsStore::Open(dir, &notice);
         } catch (const PrefsStoreError& e) {
-            if (KnownRefusal(e.what()) ||
-                (KnownReadOnly(input.substr(0, mark)) &&
-                 std::string_view(e.what()).ends_with(": attempt to write a readonly database")))
-                return 0;
             // Right for a folder it cannot write; for bytes in a file, wrong.
             fuzz::Fault("a damaged file stops start-up", e.what());
         }
-        if (!notice.empty() && !KnownRawNotice(notice)) fuzz::CheckMessage(notice);
+        if (!notice.empty()) fuzz::CheckMessage(notice);
         if (store->File().empty()) fuzz::Fault("a regular file left the store in memory", notice);
         CheckReads(*store, store->List());
         store->SetInt("hunt-fuzz-probe", 1);
         if (store->Save() != PrefsStore::SaveResult::Durable) {
-            if (KnownReadOnly(input.substr(0, mark))) return 0;
             fuzz::Fault("a store it opened cannot save (its reason is on standard error)");
         }
         kept = store->List();

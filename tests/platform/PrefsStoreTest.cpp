@@ -866,3 +866,44 @@ TEST_F(PrefsStoreTest, FilesTheStoreMakesAreItsOwnersOnly) {
     umask(umaskBefore);
 }
 }  // namespace
+
+// Files the fuzzer made that once stopped start-up, left the game unable to
+// save, or put a raw control byte in the notice: each is moved aside with one
+// printable line, what can still be read is kept, and the fresh file saves.
+TEST_F(PrefsStoreTest, FilesTheFuzzerFoundAreMovedAsideAndTheStoreSaves) {
+    struct Case {
+        const char* file;
+        const char* said;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"prefs_store-schema-format-5.sqlite", "(unsupported file format)", 0},
+        {"prefs_store-corrupt-but-looks-empty.sqlite", "corruption", 0},
+        {"prefs_store-write-version-3.sqlite", "(write version 3) is one this game cannot write",
+         5},
+        {"prefs_store-write-version-101-rollback-journal.sqlite", "(write version 101)", 5},
+        {"prefs_store-control-byte-in-notice.sqlite", "unrecognized token: \"\\x08\"", 0},
+    };
+    const fs::path crashes = fs::path(HUNT_SOURCE_DIR) / "tests/fuzz/crashes";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(File().string() + suffix);
+        fs::copy_file(crashes / c.file, File());
+        std::string notice;
+        std::unique_ptr<PrefsStore> store;
+        ASSERT_NO_THROW(store = Open(&notice));
+        EXPECT_NE(notice.find(c.said), std::string::npos) << notice;
+        EXPECT_NE(notice.find("moved aside to"), std::string::npos) << notice;
+        EXPECT_TRUE(std::all_of(notice.begin(), notice.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) >= 0x20;
+        })) << notice;
+        EXPECT_EQ(store->List().size(), c.kept);
+        store->SetInt("after", 1);
+        EXPECT_EQ(store->Save(), PrefsStore::SaveResult::Durable);
+        store.reset();
+        notice.clear();
+        store = Open(&notice);
+        EXPECT_EQ(notice, "");
+        EXPECT_EQ(store->List().size(), c.kept + 1);
+    }
+}

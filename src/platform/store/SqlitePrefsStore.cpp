@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/PrivateFile.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,11 @@ void CreateOwnerOnly(const fs::path& file) {
     ::close(fd);
 }
 
+// SQLite's message, which may quote bytes of a damaged file, as one printable line.
+std::string Said(sqlite3* db) {
+    return EscapedText(sqlite3_errmsg(db));
+}
+
 class Connection {
   public:
     Connection() = default;
@@ -95,7 +101,7 @@ class Connection {
         const int rc = sqlite3_open_v2(file.c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            std::string reason = db_ ? Said(db_) : sqlite3_errstr(rc);
             Close();
             Fail("cannot open progress store " + file.string() + ": " + reason);
         }
@@ -160,12 +166,12 @@ void Check(int rc, sqlite3* db, const fs::path& file) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-            throw Damaged{sqlite3_errmsg(db)};
+            throw Damaged{Said(db)};
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             Fail("progress store " + file.string() + " is in use by another program");
         default:
-            Fail("cannot open progress store " + file.string() + ": " + sqlite3_errmsg(db));
+            Fail("cannot open progress store " + file.string() + ": " + Said(db));
     }
 }
 
@@ -181,13 +187,6 @@ void Exec(sqlite3* db, const char* sql, const fs::path& file) {
     Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, file);
 }
 
-std::int64_t PragmaInt(sqlite3* db, const char* sql, const fs::path& file) {
-    Statement stmt = Prepare(db, sql, file);
-    const int rc = sqlite3_step(stmt.get());
-    Check(rc, db, file);
-    return rc == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : 0;
-}
-
 void QuickCheck(sqlite3* db, const fs::path& file) {
     Statement stmt = Prepare(db, "PRAGMA quick_check(1)", file);
     const int rc = sqlite3_step(stmt.get());
@@ -195,7 +194,7 @@ void QuickCheck(sqlite3* db, const fs::path& file) {
     if (rc != SQLITE_ROW) return;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
     std::string_view result = text ? text : "";
-    if (result != "ok") throw Damaged{OneLine(result)};
+    if (result != "ok") throw Damaged{EscapedText(OneLine(result))};
 }
 
 // False for anything we never write.
@@ -246,15 +245,49 @@ std::string KeyBytes(sqlite3_stmt* row) {
 
 enum class Found { Empty, Ours };
 
+// A write version in the header that SQLite does not know (a flipped byte, or a
+// format of the future) makes it open the file read-only: every change would be
+// refused, run after run. Read from the file itself; null when it is one SQLite
+// writes.
+std::optional<std::string> UnwritableFormat(const fs::path& file) {
+    unsigned char header[20] = {};
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    constexpr char kMagic[] = "SQLite format 3";  // and its NUL
+    if (got < static_cast<ssize_t>(sizeof header) ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return std::nullopt;
+    if (header[18] <= 2) return std::nullopt;
+    return "its file format (write version " + std::to_string(header[18]) +
+           ") is one this game cannot write";
+}
+
 // Reads a store of ours into `values`; throws Damaged for anything else. Rows we
 // never write are left out and their keys added to `dropped`: one odd value must
 // not cost the player everything else.
 Found Examine(sqlite3* db, const fs::path& file, std::map<std::string, Value, std::less<>>& values,
               std::vector<std::string>& dropped) {
-    const auto applicationId = PragmaInt(db, "PRAGMA application_id", file);
-    const auto version = PragmaInt(db, "PRAGMA user_version", file);
-    const auto objects = PragmaInt(db, "SELECT count(*) FROM sqlite_schema", file);
-    if (applicationId == 0 && version == 0 && objects == 0) return Found::Empty;
+    // Here an error means a schema SQLite cannot read ("unsupported file
+    // format", a malformed schema): the file, not the folder, is at fault.
+    auto pragma = [&](const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        Statement stmt(raw);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
+        if ((rc & 0xff) == SQLITE_ERROR) throw Damaged{Said(db)};
+        Check(rc, db, file);
+        return rc == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : std::int64_t{0};
+    };
+    const auto applicationId = pragma("PRAGMA application_id");
+    const auto version = pragma("PRAGMA user_version");
+    const auto objects = pragma("SELECT count(*) FROM sqlite_schema");
+    if (applicationId == 0 && version == 0 && objects == 0) {
+        // A new file, or damage that reads as one: only the check tells them apart.
+        QuickCheck(db, file);
+        return Found::Empty;
+    }
     if (applicationId != kApplicationId) throw Damaged{"not a progress store of this game"};
     if (version > kSchemaVersion) {
         throw Damaged{"written by a newer version of the game, schema " + std::to_string(version)};
@@ -265,7 +298,7 @@ Found Examine(sqlite3* db, const fs::path& file, std::map<std::string, Value, st
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
     Statement rows(raw);
-    if ((rc & 0xff) == SQLITE_ERROR) throw Damaged{sqlite3_errmsg(db)};  // no such table/column
+    if ((rc & 0xff) == SQLITE_ERROR) throw Damaged{Said(db)};  // no such table/column
     Check(rc, db, file);
     for (;;) {
         const int step = sqlite3_step(rows.get());
@@ -345,7 +378,7 @@ void Create(sqlite3* db, const fs::path& file) {
                             ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string reason = sqlite3_errmsg(db);
+        const std::string reason = Said(db);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         Fail("cannot create progress store " + file.string() + ": " + reason);
     }
@@ -604,7 +637,7 @@ struct SqlitePrefsStore::Backend {
         sqlite3* handle = db.get();
         auto ok = [&](int rc) {
             if (rc == SQLITE_OK || rc == SQLITE_DONE) return true;
-            if (error.empty()) error = sqlite3_errmsg(handle);
+            if (error.empty()) error = Said(handle);
             return false;
         };
         auto step = [&](const Statement& stmt) {
@@ -718,7 +751,16 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std:
     try {
         std::vector<std::string> dropped;
         found = Examine(connection.get(), file, values, dropped);
-        if (!dropped.empty()) {
+        if (auto format = UnwritableFormat(file)) {
+            // Readable still: what it holds goes on in a fresh file.
+            const fs::path moved = reopen(*format);
+            line = "progress store " + file.string() + " cannot be written: " + *format +
+                   "; moved aside to " + moved.string() +
+                   (values.empty()
+                        ? " and starting from defaults"
+                        : " and keeping its " + std::to_string(values.size()) + " value(s)");
+            keepValues = !values.empty();
+        } else if (!dropped.empty()) {
             const std::string what = std::to_string(dropped.size()) + " value(s) of unknown kind";
             const fs::path moved = reopen("holds " + what);
             line = "progress store " + file.string() + " holds " + what + " (" + KeyList(dropped) +
