@@ -68,6 +68,22 @@ class StoreFaults : public testing::Test {
 
     fs::path File() const { return dir_ / "prefs.sqlite"; }
 
+    // Right after a save met its fault: one warning at most; with none the new
+    // record is on disk, with one the old (`before`) or the new, never a mix;
+    // the game plays on with the new one. Returns the warnings.
+    int CheckAfterTheFault(const Record& before) {
+        const int warned = Said(kNotOnDisk);
+        EXPECT_LE(warned, 1);
+        const Record during = OnDisk(File());
+        if (warned == 0) {
+            EXPECT_EQ(Text(during), "new") << "a save answered Durable";
+        } else {
+            EXPECT_TRUE(during == before || during == kNew) << Text(during);
+        }
+        EXPECT_EQ(Text(Get(PrefsStore::Current())), "new");
+        return warned;
+    }
+
     fs::path root_;
     fs::path dir_;
     FaultVfs vfs_;
@@ -110,15 +126,7 @@ TEST_F(StoreFaults, EachOperationOfASaveFailingOnceOrForGood) {
                     Preferences::Instance().Save();
                     EXPECT_GT(vfs_.Injected(), injected) << "the fault never came";
 
-                    const int warned = Said(kNotOnDisk);
-                    EXPECT_LE(warned, 1);
-                    const Record during = OnDisk(File());
-                    if (warned == 0) {
-                        EXPECT_EQ(Text(during), "new") << "a save answered Durable";
-                    } else {
-                        EXPECT_TRUE(during == kOld || during == kNew) << Text(during);
-                    }
-                    EXPECT_EQ(Text(Get(PrefsStore::Current())), "new");
+                    const int warned = CheckAfterTheFault(kOld);
 
                     Record closed{};
                     if (mode == Mode::Once) {
@@ -145,7 +153,8 @@ TEST_F(StoreFaults, EachOperationOfASaveFailingOnceOrForGood) {
                     }
                     const std::vector<std::string> lines = err.Stop();
                     EXPECT_EQ(CountWith(lines, kLost), mode == Mode::FromThenOn ? 1 : 0);
-                    EXPECT_LE(CountWith(lines, "could not save"), 1);
+                    // The failed commit is told once, by the record; the store adds nothing.
+                    EXPECT_EQ(CountWith(lines, "could not save"), 0);
                     EXPECT_EQ(CountWith(lines, File().string()), static_cast<int>(lines.size()));
 
                     vfs_.Disarm();
@@ -228,15 +237,7 @@ TEST_F(StoreFaults, FaultsFromOpeningTheStoreToItsFirstSave) {
                         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
                     }
                     if (opened) {
-                        const int warned = Said(kNotOnDisk);
-                        EXPECT_LE(warned, 1);
-                        const Record during = OnDisk(File());
-                        if (warned == 0) {
-                            EXPECT_EQ(Text(during), "new") << "a save answered Durable";
-                        } else {
-                            EXPECT_TRUE(during == before || during == kNew) << Text(during);
-                        }
-                        EXPECT_EQ(Text(Get(PrefsStore::Current())), "new");
+                        CheckAfterTheFault(before);
                         PrefsStore::SetCurrent(PrefsStore::InMemory());
                     }
                     const std::vector<std::string> lines = err.Stop();

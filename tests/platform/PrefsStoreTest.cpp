@@ -57,6 +57,19 @@ int RunInChild(const std::function<void()>& body) {
     return status;
 }
 
+// In a child: every file stops growing at 64 KiB, as on a full disk, and
+// standard error goes to `errors`. Returns the limit that lifts it again.
+rlimit FillTheDisk(const fs::path& errors) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full = limit;
+    limit.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::freopen(errors.c_str(), "w", stderr);
+    return full;
+}
+
 bool KilledBySigkill(int status) {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
@@ -469,14 +482,7 @@ TEST_F(PrefsStoreTest, AFailedWriteKeepsTheValueAndIsRetried) {
         using Result = PrefsStore::SaveResult;
         int wrong = 0;  // a bit per Save that answered wrongly
         if (store->Save() != Result::Durable) wrong |= 1;
-        // Every file stops growing, as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit full = limit;
-        limit.rlim_cur = 64 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::freopen(errors.c_str(), "w", stderr);
+        const rlimit full = FillTheDisk(errors);
 
         store->SetString("big", big);
         if (store->Save() != Result::Failed) wrong |= 2;
@@ -509,13 +515,7 @@ TEST_F(PrefsStoreTest, ABackgroundWriteThatFailsIsToldOnce) {
     const fs::path errors = dir_ / "stderr.txt";
     const int status = RunInChild([&] {
         auto store = Open();
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit full = limit;
-        limit.rlim_cur = 64 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::freopen(errors.c_str(), "w", stderr);
+        const rlimit full = FillTheDisk(errors);
         store->SetString("big", std::string(300000, 'b'));
         std::this_thread::sleep_for(std::chrono::milliseconds(2600));  // the write, two retries
         setrlimit(RLIMIT_FSIZE, &full);
@@ -538,12 +538,7 @@ TEST_F(PrefsStoreTest, ClosingWhileWritesFailDoesNotHang) {
     const int status = RunInChild([&] {
         alarm(10);  // a hang fails the test instead of stalling it
         auto store = Open();
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 64 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::freopen(errors.c_str(), "w", stderr);
+        FillTheDisk(errors);
         store->SetString("big", std::string(300000, 'b'));
         store.reset();
         std::fflush(stderr);
