@@ -97,10 +97,11 @@ Trace ReadTrace(const fs::path& file) {
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
         if (end == std::string::npos) break;  // cut short by the kill: never acted on
-        const auto line = nlohmann::json::parse(text.substr(start, end - start), nullptr, false);
+        const std::string raw = text.substr(start, end - start);
         start = end + 1;
+        const auto line = nlohmann::json::parse(raw, nullptr, false);
         if (line.is_discarded() || !line.is_object() || !line.contains("op")) {
-            trace.problem = "a trace line that is not JSON: " + text.substr(start, 80);
+            trace.problem = "a trace line that is not JSON: " + raw.substr(0, 80);
             return trace;
         }
         const std::string op = line["op"];
