@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/kits/FPSMotor.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Mesh.h"
 #include "platform/services/Application.h"
 #include "platform/services/Input.h"
 #include "platform/ui/Button.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "platform/window/GlShapes.h"
 
 namespace {
 
@@ -35,9 +37,79 @@ std::string Coordinate(float value) {
 
 // The turn about the vertical axis in whole degrees, 0 to 359.
 std::string Yaw(const Transform& transform) {
-    const float degrees = transform.EulerAngles().y;
+    const float degrees = transform.Heading();
     if (!std::isfinite(degrees)) return ShortestText(degrees);
     return std::to_string((std::lround(degrees) % 360 + 360) % 360);
+}
+
+// How far the object looks up (down is negative), in whole degrees.
+std::string Pitch(const Transform& transform) {
+    const float degrees = transform.Elevation();
+    if (!std::isfinite(degrees)) return ShortestText(degrees);
+    return std::to_string(std::lround(degrees));
+}
+
+std::string RectText(const Widget::Rect& r) {
+    return ShortestText(r.x) + "," + ShortestText(r.y) + "," + ShortestText(r.w) + "," +
+           ShortestText(r.h);
+}
+
+// The layout rectangle the interface drawer paints for the object: that of
+// each enabled widget on it while it is active, taken together. None when
+// nothing of it is drawn.
+std::optional<Widget::Rect> DrawnRect(const GameObject& object) {
+    if (!object.activeInHierarchy() || object.IsDestroyed()) return std::nullopt;
+    std::optional<Widget::Rect> drawn;
+    for (const auto& c : object.components()) {
+        const auto* w = dynamic_cast<const Widget*>(c.get());
+        if (!w || !w->enabled() || w->IsDestroyed()) continue;
+        if (!drawn) {
+            drawn = w->rect;
+            continue;
+        }
+        const float left = std::min(drawn->x, w->rect.x), top = std::min(drawn->y, w->rect.y);
+        const float right = std::max(drawn->x + drawn->w, w->rect.x + w->rect.w);
+        const float bottom = std::max(drawn->y + drawn->h, w->rect.y + w->rect.h);
+        drawn = Widget::Rect{left, top, right - left, bottom - top};
+    }
+    return drawn;
+}
+
+// The triangles of the mesh as the scene drawer builds it up close (far off it
+// may draw fewer); 0 for a shape it cannot draw.
+size_t Triangles(const Mesh& mesh) {
+    const glm::vec3 s = glm::abs(mesh.size);
+    ShapeGeometry g;
+    switch (mesh.shape) {
+        case MeshShape::Box:
+            g = GlShapes::Box();
+            break;
+        case MeshShape::Sphere:
+            g = GlShapes::Sphere();
+            break;
+        case MeshShape::Capsule: {
+            if (!(s.x > 0)) return 0;
+            // Proportions in the drawer's steps of 0.02, from 1 to 200.
+            const float ratio = std::clamp(s.y / s.x, 1.0f, 200.0f);
+            g = GlShapes::Capsule(static_cast<float>(std::lround(ratio / 0.02f)) * 0.02f);
+            break;
+        }
+        case MeshShape::Cylinder:
+            g = GlShapes::Cylinder();
+            break;
+        case MeshShape::Cone:
+            g = GlShapes::Cone();
+            break;
+        case MeshShape::Plane:
+            g = GlShapes::Plane();
+            break;
+        case MeshShape::Ground: {
+            std::string problem;
+            if (!mesh.ground || !GlShapes::Ground(*mesh.ground, g, problem)) return 0;
+            break;
+        }
+    }
+    return g.indices.size() / 3;
 }
 
 // #RRGGBB, with AA after it when not opaque.
@@ -297,6 +369,10 @@ std::string HeadlessRunner::Inspect(const GameObject& object) const {
         line += " color=" + ColorText(text->color);
     else if (image)
         line += " color=" + ColorText(image->color);
+    line += " pitch=" + Pitch(object.transform);
+    if (auto rect = DrawnRect(object)) line += " rect=" + RectText(*rect);
+    if (auto* mesh = object.GetComponent<Mesh>())
+        line += " tris=" + std::to_string(Triangles(*mesh));
     return line;
 }
 
@@ -335,7 +411,8 @@ std::optional<std::string> HeadlessRunner::Ad(const std::string& action) {
 }
 
 // "@ ad KIND tier=H loaded=0|1 visible=0|1", and for a visible view its tier,
-// position and centre on the layout: "view=M pos=Bottom at=640,680".
+// position, centre and rectangle on the layout, as the window draws it:
+// "view=M pos=Bottom at=640,680 rect=384,640,512,80".
 std::optional<std::string> HeadlessRunner::InspectAd(const std::string& kind) {
     auto* ads = GameObject::FindObjectOfType<AdmobAdsManager>(true);
     if (!ads) return "inspect ad " + kind + ": the game has no ad manager";
@@ -379,7 +456,8 @@ std::optional<std::string> HeadlessRunner::InspectAd(const std::string& kind) {
         const AdScreen::Rect r = AdScreen::BannerRect(view->GetSize(), view->GetPosition());
         line += std::string(" visible=1 view=") + kTier[t] +
                 " pos=" + AdScreen::PositionName(view->GetPosition()) +
-                " at=" + ShortestText(r.x + r.w / 2) + "," + ShortestText(r.y + r.h / 2);
+                " at=" + ShortestText(r.x + r.w / 2) + "," + ShortestText(r.y + r.h / 2) +
+                " rect=" + RectText(r);
         out_ << line << '\n';
         return std::nullopt;
     }

@@ -113,8 +113,10 @@ TEST_F(AdScriptTest, InspectShowsWhereABannerKindIs) {
     manager->ShowMediumBanner(AdPosition::TopRight);
     ASSERT_EQ(Run("inspect ad smallBanner\ninspect ad mediumBanner\n"), "");
     EXPECT_EQ(out.str(),
-              "@ ad smallBanner tier=H loaded=1 visible=1 view=H pos=Bottom at=640,680\n"
-              "@ ad mediumBanner tier=M loaded=1 visible=1 view=M pos=TopRight at=1040,200\n");
+              "@ ad smallBanner tier=H loaded=1 visible=1 view=H pos=Bottom at=640,680 "
+              "rect=384,640,512,80\n"
+              "@ ad mediumBanner tier=M loaded=1 visible=1 view=M pos=TopRight at=1040,200 "
+              "rect=800,0,480,400\n");
     manager->HideSmallBannerEvent();
     ASSERT_EQ(Run("inspect ad smallBanner\n"), "");
     EXPECT_EQ(out.str(), "@ ad smallBanner tier=H loaded=1 visible=0\n");

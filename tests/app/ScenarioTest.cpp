@@ -24,12 +24,14 @@ std::string Scenario(const std::string& name) {
     return std::string(HUNT_SOURCE_DIR) + "/tests/scenarios/" + name;
 }
 
-// The lines a script's inspect and tree commands printed ("@ ..."), in order.
+// The lines a script's inspect and tree commands printed ("@ ..."), in order,
+// up to the colour: the pitch, rectangle and triangles after it are the runner
+// tests' to check.
 std::vector<std::string> Printed(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("@ ", 0) == 0) lines.push_back(line);
+        if (line.rfind("@ ", 0) == 0) lines.push_back(line.substr(0, line.find(" pitch=")));
     return lines;
 }
 

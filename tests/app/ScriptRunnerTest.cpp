@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Runner.h"
 #include "Script.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "state/SceneNames.h"
+#include "support/AdsSceneFixture.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -153,18 +157,20 @@ TEST_F(ScriptRunner, InspectAndTreePrintTheirLines) {
             "inspect Hidden\ninspect Backdrop\ninspect Sign\ninspect Deer\ninspect Stag\n"
             "inspect Doe\n"),
         "");
-    EXPECT_EQ(
-        out.str(),
-        "@ Canvas/Timer_txt active=1 text='00:59' pos=0,0,0 yaw=0 color=#FFFFFF\n"
-        "@ Canvas/Locked active=1 interactable=0 pos=0,0,0 yaw=0\n"
-        "@ Canvas/Zoom active=1 value=2.7 pos=0,0,0 yaw=0\n"
-        "@ Canvas/Bar active=1 fill=0.25 pos=0,0,0 yaw=0 color=#FFFFFF\n"
-        "@ Canvas/Hidden active=0 interactable=1 pos=0,0,0 yaw=0\n"
-        "@ Canvas/Backdrop active=1 pos=0,0,0 yaw=0 color=#FFFFFF\n"
-        "@ Canvas/Sign active=1 text='It\\'s\\n\\x1b[31mred' pos=0,0,0 yaw=0 color=#FF800080\n"
-        "@ Herd/Deer active=1 pos=3,0,0 yaw=90\n"
-        "@ Stag active=1 pos=1.23,0,1000.5 yaw=270\n"
-        "@ Doe active=1 pos=0,0,0 yaw=0\n");
+    EXPECT_EQ(out.str(),
+              "@ Canvas/Timer_txt active=1 text='00:59' pos=0,0,0 yaw=0 color=#FFFFFF pitch=0 "
+              "rect=0,0,0,0\n"
+              "@ Canvas/Locked active=1 interactable=0 pos=0,0,0 yaw=0 pitch=0 rect=0,0,0,0\n"
+              "@ Canvas/Zoom active=1 value=2.7 pos=0,0,0 yaw=0 pitch=0 rect=0,0,0,0\n"
+              "@ Canvas/Bar active=1 fill=0.25 pos=0,0,0 yaw=0 color=#FFFFFF pitch=0 rect=0,0,0,0\n"
+              // Not drawn, so no rectangle.
+              "@ Canvas/Hidden active=0 interactable=1 pos=0,0,0 yaw=0 pitch=0\n"
+              "@ Canvas/Backdrop active=1 pos=0,0,0 yaw=0 color=#FFFFFF pitch=0 rect=0,0,0,0\n"
+              "@ Canvas/Sign active=1 text='It\\'s\\n\\x1b[31mred' pos=0,0,0 yaw=0 color=#FF800080 "
+              "pitch=0 rect=0,0,0,0\n"
+              "@ Herd/Deer active=1 pos=3,0,0 yaw=90 pitch=0\n"
+              "@ Stag active=1 pos=1.23,0,1000.5 yaw=270 pitch=0\n"
+              "@ Doe active=1 pos=0,0,0 yaw=0 pitch=0\n");
     out.str("");
     EXPECT_EQ(Run("tree\n"), "");
     std::string tree = out.str();
@@ -178,6 +184,25 @@ TEST_F(ScriptRunner, InspectAndTreePrintTheirLines) {
               std::string::npos);
 }
 
+// Where an object faces however it is turned: rolling changes neither field,
+// and tipped a quarter turn, where Euler angles lose the heading, it still reads.
+TEST_F(ScriptRunner, InspectGivesTheHeadingAndPitchOfTiltedObjects) {
+    const std::vector<std::pair<glm::vec3, std::string>> cases = {
+        {{-30, 120, 25}, "yaw=120 pitch=30"},  // rolled
+        {{45, 300, 0}, "yaw=300 pitch=-45"},
+        {{90, 200, 0}, "yaw=200 pitch=-90"},  // a coin on its edge
+        {{90, 60, 20}, "yaw=40 pitch=-90"},   // the same turn as (90, 40, 0)
+        {{-90, 45, 0}, "yaw=45 pitch=90"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string name = "Tilted_" + std::to_string(i);
+        GameObject::Create(name)->transform.SetEulerAngles(cases[i].first);
+        out.str("");
+        EXPECT_EQ(Run("inspect " + name + "\n"), "");
+        EXPECT_EQ(out.str(), "@ " + name + " active=1 pos=0,0,0 " + cases[i].second + "\n");
+    }
+}
+
 TEST_F(ScriptRunner, PressIsDownForOneFrameHoldAndAxisLastTheirTime) {
     auto* counter = GameObject::Find("Player")->GetComponent<FireCounter>();
     EXPECT_EQ(Run("frames 1\npress Fire1\nframes 5\n"), "");
@@ -188,6 +213,83 @@ TEST_F(ScriptRunner, PressIsDownForOneFrameHoldAndAxisLastTheirTime) {
     EXPECT_EQ(counter->heldFrames, 31);
     EXPECT_EQ(Run("axis \"Mouse X\" 0.5 1.0\nframes 5\n"), "");
     EXPECT_FLOAT_EQ(counter->axisSum, 30.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// What inspect tells a tester about the game's own scenes.
+class InspectScenes : public AdsSceneFixture {
+  protected:
+    // The "@ ..." line of one object, or of `ad KIND`.
+    std::string Line(const std::string& target) {
+        out.str("");
+        EXPECT_EQ(Run("inspect " + target + "\n"), "");
+        const std::string line = out.str();
+        return line.substr(0, line.find('\n'));
+    }
+    // KEY's value on the line, or "-" when the line has no KEY.
+    std::string Field(const std::string& target, const std::string& key) {
+        const std::string line = Line(target);
+        const auto at = line.find(" " + key + "=");
+        if (at == std::string::npos) return "-";
+        const auto from = at + key.size() + 2;
+        return line.substr(from, line.find(' ', from) - from);
+    }
+};
+
+// The rectangle each drawn element of a running level's HUD has on the layout;
+// a hidden one, or an object that draws nothing itself, has none.
+TEST_F(InspectScenes, TheHudGivesTheRectanglesItDraws) {
+    Play(1, 0, 2);  // timed
+    ASSERT_EQ(Run(kStartLevel), "");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Timer_txt", "560,20,160,50"},
+        {"cross_img", "620,340,40,40"},
+        {"Canvas/Hud/Timer", "-"},
+        {"LevelComplete", "-"},
+    };
+    for (auto& [target, rect] : cases) EXPECT_EQ(Field(target, "rect"), rect) << Line(target);
+}
+
+TEST_F(InspectScenes, ABannerOnShowGivesItsRectangle) {
+    ASSERT_NE(Launch(), nullptr);
+    world().LoadNow(Scenes::kLevelSelect);
+    RunFor(1);
+    EXPECT_EQ(Line("ad smallBanner"),
+              "@ ad smallBanner tier=H loaded=1 visible=1 view=H pos=Bottom at=640,680 "
+              "rect=384,640,512,80");
+}
+
+// A coin stood on its edge spins about the vertical at 100 degrees a second:
+// every tenth of a second its heading is 10 degrees on, and it faces down.
+TEST_F(InspectScenes, ASpinningCoinOnItsEdgeKeepsASteadyHeading) {
+    Play(1, 0, 1);
+    ASSERT_EQ(Run(kStartLevel), "");
+    const std::string coin = "dino_jungle/Level_1/pickups/coin_1";
+    ASSERT_TRUE(Shown(coin));
+    int last = std::stoi(Field(coin, "yaw"));
+    for (int sample = 0; sample < 12; ++sample) {
+        ASSERT_EQ(Run("frames 6\n"), "");
+        const int yaw = std::stoi(Field(coin, "yaw"));
+        EXPECT_NEAR((yaw - last + 360) % 360, 10, 1) << Line(coin);
+        EXPECT_EQ(Field(coin, "pitch"), "-90") << Line(coin);
+        last = yaw;
+    }
+}
+
+// The triangles of what an object's mesh draws: a cylinder of 24 sides and two
+// caps, a box; an interface element has none.
+TEST_F(InspectScenes, AMeshObjectGivesItsTriangles) {
+    Play(1, 0, 1);
+    ASSERT_EQ(Run(kStartLevel), "");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"dino_jungle/Level_1/pickups/coin_1", "96"},
+        {"Raptor_1/Body", "12"},
+        {"Timer_txt", "-"},
+    };
+    for (auto& [target, tris] : cases) EXPECT_EQ(Field(target, "tris"), tris) << Line(target);
 }
 
 }  // namespace

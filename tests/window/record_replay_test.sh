@@ -45,7 +45,7 @@ pos() { field "$(grep "^@ .*$1 " "$tmp/aims.txt" | head -n 1)" pos; }
 from="$(pos /Shootpoint)"
 raptor_1="$(pos Raptor_1/Body)"
 raptor_2="$(pos Raptor_2/Body)"
-yaws="$(grep '^@ PlayerMain ' "$tmp/aims.txt" | sed 's/.* yaw=//' | tr '\n' ' ')"
+yaws="$(grep '^@ PlayerMain ' "$tmp/aims.txt" | sed 's/.* yaw=\([^ ]*\).*/\1/' | tr '\n' ' ')"
 [ -n "$from" ] && [ -n "$raptor_1" ] && [ -n "$raptor_2" ] && [ -n "$yaws" ] ||
     give_up "the headless run did not reach the level: $tmp/aims.txt"
 read -r start_yaw turned_yaw <<<"$yaws"

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -96,6 +97,23 @@ glm::vec3 Transform::Right() const {
 }
 glm::vec3 Transform::Up() const {
     return Rotation() * glm::vec3(0, 1, 0);
+}
+
+float Transform::Heading() const {
+    const glm::vec3 forward = Forward();
+    glm::vec2 flat(forward.x, forward.z);
+    // Within about 0.06 degrees of vertical the forward direction's own
+    // heading is rounding noise; the up direction points along the heading
+    // when the object faces down, against it when it faces up.
+    if (glm::length(flat) < 1e-3f) {
+        const glm::vec3 up = Up() * (forward.y < 0.0f ? 1.0f : -1.0f);
+        flat = {up.x, up.z};
+    }
+    return glm::degrees(std::atan2(flat.x, flat.y));
+}
+
+float Transform::Elevation() const {
+    return glm::degrees(std::asin(std::clamp(Forward().y, -1.0f, 1.0f)));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -161,6 +161,13 @@ class Transform {
     glm::vec3 Forward() const;
     glm::vec3 Right() const;
     glm::vec3 Up() const;
+    // Where the object faces, in degrees: its heading about the vertical axis
+    // (0 along +Z, 90 along +X), in (-180, 180], and its forward direction's
+    // angle above the horizontal, in [-90, 90]. Facing straight up or down the
+    // heading comes from the up direction, so a tilted object that spins (a
+    // coin on its edge) keeps a steady heading where Euler angles flip.
+    float Heading() const;
+    float Elevation() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
