@@ -40,14 +40,17 @@ void FPSMotor::AimFrom(const glm::vec3& from, const glm::vec3& target) {
     yaw = Heading(d);
     const float limit = std::abs(PitchLimit);
     pitch = std::clamp(Elevation(d), -limit, limit);
+    kick = 0.0f;  // a new aim: no earlier kick to return from
     ApplyRotation();
 }
 
 void FPSMotor::ReadPlacement() {
     if (!SameRotation(transform().Rotation(), bodyWritten_))
         yaw = Heading(transform().Rotation() * kForward);
-    if (GameObject* h = head.Get(); h && !SameRotation(h->transform.localRotation, headWritten_))
+    if (GameObject* h = head.Get(); h && !SameRotation(h->transform.localRotation, headWritten_)) {
         pitch = Elevation(h->transform.localRotation * kForward);
+        kick = 0.0f;
+    }
 }
 
 void FPSMotor::ApplyRotation() {
@@ -68,14 +71,26 @@ void FPSMotor::Update() {
         yaw += aimDirection.x * Sensitivity;
         pitch -= aimDirection.y * Sensitivity;
     }
-    if (stun > 0.0f) {
-        pitch -= stun * dt * kKickDegrees;
+    const float limit = std::abs(PitchLimit);
+    pitch = std::clamp(pitch, -limit, limit);
+    // The kick is kept apart from the aim: a look made meanwhile stays, and only
+    // what the recoil lifted is eased back, however many shots came before.
+    if (!std::isfinite(kick)) kick = 0.0f;
+    if (std::isfinite(stun) && stun > 0.0f) {
+        const float before = pitch;
+        pitch = std::clamp(pitch - stun * dt * kKickDegrees, -limit, limit);
+        kick += before - pitch;
         stun = std::max(0.0f, stun - StunRecover * dt);
     } else {
         stun = 0.0f;
+        if (kick > 0.0f) {
+            const float back = std::min(kick, std::max(kick * KickReturn, KickReturnMin) * dt);
+            kick -= back;
+            pitch = std::min(pitch + back, limit);
+        } else {
+            kick = 0.0f;
+        }
     }
-    const float limit = std::abs(PitchLimit);
-    pitch = std::clamp(pitch, -limit, limit);
     yaw = std::remainder(yaw, 360.0f);
     ApplyRotation();
 

@@ -9,7 +9,8 @@
 // The shooter kit's first-person motor. Each frame it turns the body (yaw) and
 // the head (pitch) by the look direction, walks the character controller by
 // the move input, jumps, applies gravity, and lets the recoil (stun) kick the
-// view up and fade. Scaled time: it stands still while the game is frozen.
+// view up, then eases the kick back out so the view returns to where it was
+// aimed. Scaled time: it stands still while the game is frozen.
 class FPSMotor : public Component {
   public:
     Ref<GameObject> head;      // pitches; the camera and the aim point sit below it
@@ -18,8 +19,10 @@ class FPSMotor : public Component {
     float JumpSpeed = 6.0f;
     float Gravity = 20.0f;
     float PitchLimit = 80.0f;
-    float StunRecover = 5.0f;  // recoil fades by this per second
-    float BreathSpeed = 2.0f;  // breath follows its target by this per second
+    float StunRecover = 5.0f;    // recoil fades by this per second
+    float KickReturn = 8.0f;     // the kick eases back by this share of itself per second...
+    float KickReturnMin = 2.0f;  // ...and at least these degrees per second, so it ends
+    float BreathSpeed = 2.0f;    // breath follows its target by this per second
 
     // Inputs, set by the input controller each frame.
     glm::vec2 aimDirection{0.0f};
@@ -32,6 +35,7 @@ class FPSMotor : public Component {
 
     // State.
     float stun = 0.0f;  // recoil still to kick the view
+    float kick = 0.0f;  // degrees of the pitch that recoil lifted, still to ease back
     float breath = 1.0f;
     float yaw = 0.0f, pitch = 0.0f;
     float verticalSpeed = 0.0f;
