@@ -1,11 +1,11 @@
 #include "gameplay/FPSInputController.h"
 
 #include "gameplay/Gameplay_Manager.h"
+#include "gameplay/HuntEnvironment.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
 #include "platform/services/Input.h"
 #include "platform/services/Screen.h"
-#include "state/Selection.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void FPSInputController::Update() {
     if (hud && hud->foot_step_sound) {
         GameObject* steps = hud->foot_step_sound.Get();
         if (h > 0 || v > 0) {
-            Show(steps->GetChild(Selection::IsSnow() ? 1 : 0), true);
+            Show(steps->GetChild(HuntEnvironment::IsSnow() ? 1 : 0), true);
         } else {
             Show(steps->GetChild(0), false);
             Show(steps->GetChild(1), false);

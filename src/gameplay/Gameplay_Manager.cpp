@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "gameplay/HuntEnvironment.h"
 #include "gameplay/LevelAnimals.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/hand_handler.h"
@@ -18,7 +19,6 @@
 #include "platform/store/PrefsStore.h"
 #include "state/GameManager.h"
 #include "state/MenuChoices.h"
-#include "state/ModeSelection.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
 
@@ -47,7 +47,7 @@ GunBase* Gameplay_Manager::KitGun() const {
 }
 
 void Gameplay_Manager::OnEnable() {
-    if (envirment_) enable_env_free_mode(ModeSelection::Current().index_envirnment);
+    if (envirment_) enable_env_free_mode(HuntEnvironment::Current());
 
     // The selected gun's look on the visible model.
     if (my_gun) {

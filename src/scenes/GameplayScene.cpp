@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "gameplay/Coins_pickup.h"
+#include "gameplay/DamageManager.h"
 #include "gameplay/Gameplay_Manager.h"
+#include "gameplay/HuntEnvironment.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/for_objective_new.h"
 #include "platform/audio/AudioSource.h"
@@ -153,6 +155,13 @@ void BuildGameplayScene() {
     GameObject* playerMain = rig.main;
     GameObject* jeep = Node("jeep", nullptr, false);
     BuildJeep(jeep);
+    // The rider sits under the jeep, the root the animals bite: in safari the
+    // jeep carries the rider's health, and its death fails the level.
+    if (auto* rider = playerMain->GetComponent<DamageManager>()) {
+        auto* health = jeep->AddComponent<DamageManager>();
+        health->IsPlayer = true;
+        health->hp = rider->hp;
+    }
     GameObject* sounds = BuildLevelSounds(*lm);
     AnimalTemplates animals(content, playerMain);
     GameObject* levels = Node("Levels");
@@ -193,7 +202,7 @@ void BuildGameplayScene() {
 namespace GameplayParts {
 
 void BuildGround() {
-    const bool snow = Selection::IsSnow();
+    const bool snow = HuntEnvironment::IsSnow();
     if (snow)
         Looks::SetSnowLook();
     else
@@ -213,8 +222,8 @@ GameObject* BuildLevelSounds(LevelManager& lm) {
     GameObject* sounds = Node("Sounds");
     // Each place has its own tune.
     lm.SFX_Elements.Background_SFX =
-        Sound("Background_SFX", sounds, Selection::IsSnow() ? "level_music_snow" : "level_music",
-              true, true);
+        Sound("Background_SFX", sounds,
+              HuntEnvironment::IsSnow() ? "level_music_snow" : "level_music", true, true);
     lm.SFX_Elements.FXAudioSource =
         Sound("FXAudioSource", sounds, "", false, true)->GetComponent<AudioSource>();
     lm.SFX_Elements.CoundDownSFX = Sound("CoundDownSFX", sounds, "countdown", true, false);

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "gameplay/DamageManager.h"
+#include "gameplay/Gameplay_Manager.h"
 #include "gameplay/Gun.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/night_vission_shader_change.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneManager.h"
 #include "platform/kits/FPSMotor.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,6 +25,7 @@
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
+#include "state/ModeSelection.h"
 #include "state/Selection.h"
 #include "support/SceneFixture.h"
 
@@ -203,6 +207,65 @@ TEST_F(Meshes, JungleAndSnowHuntsHaveTheirOwnSceneryGroundAndSkyClearOfTheLinesO
     EXPECT_EQ(looks[1].ground, "snow_ground");
     EXPECT_GT(looks[0].fog.y, looks[0].fog.z);  // a green haze
     EXPECT_GT(looks[1].fog.z, looks[1].fog.x);  // a white-blue fog
+}
+
+// What a hunt looks and sounds like where it takes place.
+struct PlaceLook {
+    std::string scenery, ground, music, footsteps;
+    glm::vec3 sky;
+};
+PlaceLook LookOfTheHunt() {
+    PlaceLook look;
+    for (const char* place : {"jungle", "snow"})
+        if (GameObject::Find(std::string("envirment_/") + place)) look.scenery += place;
+    look.ground = GameObject::Find("Ground")->GetComponent<Renderer>()->material;
+    look.music =
+        LevelManager::Instance()->SFX_Elements.Background_SFX->GetComponent<AudioSource>()->clip;
+    for (const auto& steps : Gameplay_Manager::instance->foot_step_sound->children())
+        if (steps->activeSelf()) look.footsteps += steps->name;
+    look.sky = RenderSettings::skyTop;
+    return look;
+}
+
+TEST_F(Meshes, FreeHuntingIsDrawnAndHeardInItsVariantsEnvironmentLeavingTheSelectionAlone) {
+    // The level modes' looks of each place.
+    PlaceLook places[2];
+    for (int environment : {Selection::kJungle, Selection::kSnow}) {
+        Restart();
+        Play(Selection::kDeer, environment, 1);
+        ASSERT_EQ(Run(kStartLevel + std::string("axis Vertical 1 0.2\n")), "");
+        places[environment] = LookOfTheHunt();
+    }
+    ASSERT_EQ(places[0].scenery, "jungle");
+    ASSERT_EQ(places[1].scenery, "snow");
+
+    for (int variant = 0; variant < Selection::kSets; ++variant) {
+        SCOPED_TRACE("free " + std::to_string(variant));
+        const int environment = Selection::EnvironmentOf(variant);
+        Restart();
+        // The other place is still selected from an earlier hunt.
+        PlayRequest request;
+        request.mode_index = Selection::kFreeHunting;
+        request.free_mode = true;
+        request.free_mode_index = variant;
+        request.index_envirnment = 1 - environment;
+        EnterLevel(request);
+        ASSERT_EQ(Run("frames 1\nclick HideInstruction_1\nclick skip_taturial\nwait 1\n"
+                      "click start_game\naxis Vertical 1 0.2\n"),
+                  "");
+        const PlaceLook look = LookOfTheHunt();
+        const PlaceLook& expected = places[environment];
+        EXPECT_EQ(look.scenery, expected.scenery);
+        EXPECT_EQ(look.ground, expected.ground);
+        EXPECT_EQ(look.music, expected.music);
+        EXPECT_EQ(look.footsteps, expected.footsteps);
+        EXPECT_EQ(look.sky, expected.sky);
+        if (Selection::ModeOf(variant) == Selection::kSafari) {
+            EXPECT_EQ(GameObject::Find("jeep/windscreen")->GetComponent<Renderer>()->material,
+                      environment == Selection::kSnow ? "ice" : "glass");
+        }
+        EXPECT_EQ(ModeSelection::Current().index_envirnment, 1 - environment);
+    }
 }
 
 // The night button hides gun_cam; the view goes on through night_cam, zoomed

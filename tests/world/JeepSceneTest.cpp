@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/DamageManager.h"
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelContent.h"
+#include "state/GameManager.h"
 #include "support/SceneFixture.h"
 #include "world/WaypointController.h"
 #include "world/for_reflection_prob.h"
@@ -133,6 +135,28 @@ TEST_F(JeepScene, TheSnowSafariAndFreeSafariRideTheJeepToo) {
     EXPECT_EQ(Count("free mode4"), Count("free safari") + 1);  // each time the rig is shown
     ExpectRiding();
     ExpectAlongTheRoute(Ride(10), 45.0f);
+}
+
+TEST_F(JeepScene, LionsBitingTheJeepHurtItsRiderUntilTheLevelFails) {
+    for (int environment : {kJungle, kSnow}) {
+        SCOPED_TRACE(environment == kSnow ? "snow" : "jungle");
+        Restart();
+        Play(kSafari, environment, 20);  // the pride comes after the jeep
+        ASSERT_EQ(Run(kStartLevel), "");
+        ExpectRiding();
+        auto* health = Jeep()->GetComponent<DamageManager>();
+        ASSERT_NE(health, nullptr);
+        EXPECT_TRUE(health->IsPlayer);
+        EXPECT_EQ(health->hp, Player()->GetComponent<DamageManager>()->hp);
+
+        for (int second = 0; second < 120 && !Shown("LevelFailed"); ++second) RunFor(1);
+        EXPECT_TRUE(Shown("LevelFailed"));
+        EXPECT_EQ(Count("doing attack"), 4);  // 30 each from 100
+        EXPECT_EQ(Count("level fail"), 1);    // killed, not out of time
+        EXPECT_LT(health->hp, 1);
+        EXPECT_GT(LevelManager::Instance()->LevelTime, 0.0f);
+        EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+    }
 }
 
 TEST_F(JeepScene, OnFootTheJeepStaysHiddenAndThePlayerWalks) {
