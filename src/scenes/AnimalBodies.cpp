@@ -136,7 +136,7 @@ GameObject* Template(const std::string& name, const std::string& kind,
     if (behaviour == Behaviour::Loop) {
         // It walks its loop by itself; an agent would hold it to the mesh.
         root->AddComponent<Move_towards>()->speed = kWalk;
-    } else {
+    } else if (behaviour != Behaviour::Stand) {
         root->AddComponent<NavMeshAgent>()->speed = kWalk;
         Mind(root, name, species, player, behaviour);
     }

@@ -20,6 +20,7 @@ enum class Behaviour {
     Wander,  // NPC AI kit, around where it was put
     Patrol,  // NPC AI kit, along the route the level gives it
     Loop,    // Move_towards along the level's waypoints: it never flees nor attacks
+    Stand,   // on show only: it stays where it is put, facing where it was turned
 };
 
 // A template named name, of a kind of animal ("Raptor": its skin), built for its

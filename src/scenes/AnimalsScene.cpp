@@ -38,9 +38,10 @@ GameObject* BuildDisplay(const LevelContent& content) {
     float cursor = 0.0f;
     for (size_t k = 0; k < kinds; ++k) {
         const auto& species = content.species[k];
-        // No player here: the animals stand and never attack.
-        GameObject* t = AnimalBodies::Template(content.showcaseAnimals[k],
-                                               content.showcaseAnimals[k], species, nullptr);
+        // A line-up: the animals stand where they are put and never attack.
+        GameObject* t =
+            AnimalBodies::Template(content.showcaseAnimals[k], content.showcaseAnimals[k], species,
+                                   nullptr, AnimalBodies::Behaviour::Stand);
         GameObject* body = GameObject::Instantiate(*t, display);
         const float scale = species.scale;
         cursor += kTail * scale;

@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gameplay/CameraMouseInput.h"
 #include "gameplay/DamageManager.h"
@@ -129,6 +131,25 @@ TEST_F(AnimalsScene, PausePanelOpensTheShowcaseWhoseCamerasWorkAndBackReturnsToT
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, Scenes::kGameplay);
     EXPECT_EQ(GameObject::Find("_cam"), nullptr);
     EXPECT_TRUE(Shown("Instruction_Panel"));  // the level starts again
+}
+
+TEST_F(AnimalsScene, TheLineUpStandsWhereTheScenePutsIt) {
+    Play(1, 0, 1);
+    ASSERT_EQ(Run(kStartLevel + std::string("click PauseGame\nclick animasl_demo_scene\n")), "");
+    ASSERT_EQ(SceneManager::GetActiveScene().name, Scenes::Animals);
+    const LevelContent content = LevelContent::Load(AssetPath("levels.json"));
+    std::vector<std::pair<glm::vec3, glm::quat>> placed;
+    for (const auto& kind : content.showcaseAnimals) {
+        GameObject* animal = GameObject::Find("animals/" + kind);
+        ASSERT_NE(animal, nullptr) << kind;
+        placed.emplace_back(animal->transform.Position(), animal->transform.Rotation());
+    }
+    RunFor(10);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const Transform& now = GameObject::Find("animals/" + content.showcaseAnimals[k])->transform;
+        EXPECT_EQ(now.Position(), placed[k].first) << content.showcaseAnimals[k];
+        EXPECT_EQ(now.Rotation(), placed[k].second) << content.showcaseAnimals[k];
+    }
 }
 
 // The line of out that begins with prefix, or "".
