@@ -5,6 +5,8 @@
 #include "gameplay/LevelManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/store/PrefsStore.h"
+#include "state/PrefsKeys.h"
 #include "state/TableEntry.h"
 
 void GameTutorial::Start() {
@@ -29,6 +31,8 @@ void GameTutorial::ShowInstruction(int count) {
 Sequence GameTutorial::NextMessage(int count) {
     co_await WaitForSeconds(3);
     if (static_cast<size_t>(count) == Instruction.size()) {
+        // Done once is done: like a skip, so no later level hands out its count again.
+        PrefsStore::Current().Set(Keys::taturial, 1);
         Ref<LevelManager> flow = LevelManager::Instance();
         if (!flow) {
             Debug::Warn("GameTutorial: no LevelManager to count the tutorial's objective");

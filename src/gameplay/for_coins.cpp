@@ -74,11 +74,14 @@ void for_coins::OnEnable() {
     SetNumber(total_coinss, "total_coinss", std::to_string(balance));
     SetNumber(coins, "coins", std::to_string(kLevelReward));
 
-    // Kills and time come from the deer jungle table whatever the mode.
-    if (const Level_Data* level =
-            levels ? Entry(levels->Levels, n, "for_coins: Levels") : nullptr) {
-        SetNumber(kill, "kill", std::to_string(level->Objective));
-        SetNumber(time, "time", Minutes(level->LevelTime));
+    // Kills and time of the level just played, from its own set's table.
+    if (const auto set = Selection::SelectedSet(); levels && set) {
+        const auto name =
+            std::string("for_coins: ") + LevelManager::kTableNames[static_cast<size_t>(*set)];
+        if (const Level_Data* level = Entry(levels->SelectedTable(), n, name)) {
+            SetNumber(kill, "kill", std::to_string(level->Objective));
+            SetNumber(time, "time", Minutes(level->LevelTime));
+        }
     }
 
     Debug::Log("total cash " + std::to_string(balance));

@@ -55,8 +55,12 @@ class LevelResults : public WorldFixture {
         levels->weight = {10, 20, 30, 40};
         levels->weight_new = {110, 120, 130, 85};
         levels->weight_safari = {210, 220, 230, 240};
-        levels->Levels = {Level(1, 60), Level(2, 60), Level(3, 60), Level(6, 90)};
-        levels->Levels_new = {Level(11, 30), Level(12, 30), Level(13, 30), Level(14, 30)};
+        // Set s, level n: n + 10 s kills in (n + 1) x 30 s + s seconds.
+        const auto tables = levels->Tables();
+        for (size_t set = 0; set < tables.size(); ++set)
+            for (int n = 1; n <= 4; ++n)
+                tables[set]->push_back(
+                    Level(n + 10 * static_cast<int>(set), static_cast<float>((n + 1) * 30 + set)));
 
         panel = GameObject::Create("LevelComplete");
         panel->SetActive(false);
@@ -108,22 +112,28 @@ TEST_F(LevelResults, EveryOpeningCreditsAgainAndSaturatesAtIntMax) {
     EXPECT_EQ(Shown(award->coins), " 200");
 }
 
-TEST_F(LevelResults, WeightFollowsTheModeButKillsAndTimeComeFromTheDeerJungleTable) {
+TEST_F(LevelResults, WeightFollowsTheModeAndKillsAndTimeTheLevelJustPlayed) {
     struct Case {
         int mode;
         int snow;
-        std::string weight;
+        std::string weight, kills, time;
     };
-    for (const Case& c : {Case{0, 0, " 40 KG"}, Case{1, 0, " 85 KG"}, Case{1, 1, " 85 KG"},
-                          Case{2, 0, " 240 KG"}, Case{3, 0, "old"}}) {
+    // Level 4: dinosaur level 4 shows weight_new[3] and its own kills and time.
+    for (const Case& c :
+         {Case{0, 0, " 40 KG", " 4", " 2.5"}, Case{0, 1, " 40 KG", " 14", " 2.516667"},
+          Case{1, 0, " 85 KG", " 24", " 2.533333"}, Case{1, 1, " 85 KG", " 34", " 2.55"},
+          Case{2, 0, " 240 KG", " 44", " 2.566667"}, Case{2, 1, " 240 KG", " 54", " 2.583333"},
+          Case{3, 0, "old", "old", "old"}}) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " snow " + std::to_string(c.snow));
         award->weight->text = "old";
+        award->kill->GetComponent<Text>()->text = "old";
+        award->time->GetComponent<Text>()->text = "old";
         ModeSelection::Current().mode_index = c.mode;
         ModeSelection::Current().index_envirnment = c.snow;
         Open(4);
         EXPECT_EQ(award->weight->text, c.weight);
-        EXPECT_EQ(Shown(award->kill), " 6");
-        EXPECT_EQ(Shown(award->time), " 1.5");
+        EXPECT_EQ(Shown(award->kill), c.kills);
+        EXPECT_EQ(Shown(award->time), c.time);
     }
     EXPECT_TRUE(Has(Lines(), "weight 85 KG"));
     EXPECT_TRUE(Debug::Warnings().empty());
@@ -164,8 +174,8 @@ TEST_F(LevelResults, ShortWeightTableOnlyCostsTheWeightLine) {
     Open(3);
     EXPECT_EQ(award->weight->text, "old");
     EXPECT_EQ(WarningsWith({"for_coins", "weight_safari", "index 2"}), 1);
-    EXPECT_EQ(Shown(award->kill), " 3");
-    EXPECT_EQ(Shown(award->time), " 1");
+    EXPECT_EQ(Shown(award->kill), " 43");
+    EXPECT_EQ(Shown(award->time), " 2.066667");
 }
 
 TEST_F(LevelResults, WinRestartsGameTimeAfterAFifthOfARealSecond) {

@@ -3,20 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "gameplay/AutoFire.h"
 #include "gameplay/Coins_pickup.h"
 #include "gameplay/GameTutorial.h"
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/Gun.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/for_coins.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/kits/FPSMotor.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/LevelContent.h"
 #include "state/GameManager.h"
 #include "state/PrefsKeys.h"
 #include "support/SceneFixture.h"
@@ -62,6 +68,26 @@ TEST_F(LevelWiring, ATutorialDoneBeforeTheStartWinsNothingAndCountsOnceTheLevelS
     EXPECT_EQ(Flow().Objectives, 1);
     ASSERT_EQ(Run("click TestObjectiveCompleteBtnClick\nwait 5\n"), "");
     EXPECT_TRUE(Shown("LevelComplete"));
+}
+
+TEST_F(LevelWiring, AFinishedTutorialComesOnceAndSoDoesItsCountedStep) {
+    // A fresh store; the tutorial counts one of level 1's two raptors.
+    Play(kDino, kJungle, 1);
+    ASSERT_EQ(Run("frames 1\nclick HideInstruction\nwait 1\nclick start_game\naim Ground\n"
+                  "slide slider_ 1\nwait 3.1\npress Fire1\nwait 3.1\nclick Reload\nwait 3.1\n"),
+              "");
+    EXPECT_EQ(Flow().Objectives, 1);
+    EXPECT_EQ(PrefsStore::Current().Get(Keys::taturial), 1);
+
+    // Level 3, one T-Rex, starts without it: a counted step would win it.
+    Play(kDino, kJungle, 3);
+    ASSERT_EQ(Run("frames 1\nclick HideInstruction\n"), "");
+    EXPECT_FALSE(Shown("tutorial"));
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    ASSERT_EQ(Run("wait 1\nclick start_game\nwait 5\n"), "");
+    EXPECT_EQ(Flow().Objectives, 1);
+    EXPECT_FALSE(Shown("great_job"));
+    EXPECT_FALSE(Shown("LevelComplete"));
 }
 
 TEST_F(LevelWiring, AKillBeforeTheStartIsNotCounted) {
@@ -183,6 +209,74 @@ TEST_F(LevelWiring, Fire2StepsThroughTheZoomLevelsAndBackToTheCrosshair) {
     EXPECT_FALSE(gun.Zooming);
     EXPECT_TRUE(CrosshairShown());
     EXPECT_EQ(Gameplay_Manager::instance->slider_->value(), 0.0f);
+}
+
+// The aim's pitch, degrees up.
+float AimPitch() {
+    const glm::vec3 aim = AutoFire::instance->Shootpoint->transform.Forward();
+    return glm::degrees(std::asin(std::clamp(aim.y, -1.0f, 1.0f)));
+}
+
+TEST_F(LevelWiring, RecoilKicksTheViewUpAndEasesBackToWhereItWasAimedKeepingALookMadeMeanwhile) {
+    struct Case {
+        int shots;
+        bool look;  // a look down while each kick eases back
+    } cases[] = {{1, false}, {12, false}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shots) + (c.look ? " shots, looking" : " shots"));
+        // With the shots, then the same looks without them.
+        float ended[2] = {0, 0};
+        for (bool fire : {true, false}) {
+            Restart();
+            Play(kDino, kJungle, 1);
+            ASSERT_EQ(Run(kStartLevel), "");
+            // Turned away from the raptors, a little above the horizon: every shot misses.
+            const Transform& eye = AutoFire::instance->Shootpoint->transform;
+            Flow().PlayerMain->GetComponent<FPSMotor>()->AimFrom(
+                eye.Position(), eye.Position() - eye.Forward() * 10.0f + glm::vec3(0, 0.5f, 0));
+            ASSERT_EQ(Run("frames 1\n"), "");
+            const float aimed = AimPitch();
+            for (int shot = 0; shot < c.shots; ++shot) {
+                const float before = AimPitch();
+                ASSERT_EQ(Run(fire ? "press Fire1\nwait 0.4\n" : "frames 1\nwait 0.4\n"), "");
+                if (fire) {
+                    EXPECT_GT(AimPitch(), before + 2.0f) << "shot " << shot + 1;
+                }
+                ASSERT_EQ(Run(c.look ? "axis \"Mouse Y\" -0.5 0.1\nwait 2\n" : "wait 2.1\n"), "");
+            }
+            ended[fire ? 0 : 1] = AimPitch();
+            if (c.look) {
+                EXPECT_LT(AimPitch(), aimed - 1.0f);  // the look went down...
+            } else {
+                EXPECT_NEAR(AimPitch(), aimed, 1e-3f);
+            }
+        }
+        EXPECT_NEAR(ended[0], ended[1], 1e-3f);  // ...and the kicks left it there
+    }
+}
+
+TEST_F(LevelWiring, TheCompletePanelShowsTheKillsAndTimeOfTheLevelJustPlayed) {
+    const LevelContent content = LevelContent::Load(AssetPath("levels.json"));
+    constexpr int kLevel = 3;  // a different count or time in most sets
+    for (int set = 0; set < Selection::kSets; ++set) {
+        SCOPED_TRACE(LevelContent::kSetNames[static_cast<size_t>(set)]);
+        const auto& level = content.sets[static_cast<size_t>(set)].at(kLevel - 1);
+        Restart();
+        Play(Selection::ModeOf(set), Selection::EnvironmentOf(set), kLevel);
+        ASSERT_EQ(Run(kStartLevel), "");
+        for (int kill = 0; kill < level.objective; ++kill)
+            ASSERT_EQ(Run("click TestObjectiveCompleteBtnClick\n"), "");
+        ASSERT_EQ(Run("wait 6\n"), "");
+        ASSERT_TRUE(Shown("LevelComplete"));
+        char minutes[32];
+        auto end = std::to_chars(minutes, minutes + sizeof minutes, level.time / 60.0f,
+                                 std::chars_format::general, 7)
+                       .ptr;
+        EXPECT_EQ(for_coins::instance->kill->GetComponent<Text>()->text,
+                  " " + std::to_string(level.objective));
+        EXPECT_EQ(for_coins::instance->time->GetComponent<Text>()->text,
+                  " " + std::string(minutes, end));
+    }
 }
 
 TEST_F(LevelWiring, APlayerCanGiveUpRestartOrGoHomeFromTheHud) {
