@@ -75,43 +75,6 @@ std::optional<Widget::Rect> DrawnRect(const GameObject& object) {
     return drawn;
 }
 
-// The triangles of the mesh as the scene drawer builds it up close (far off it
-// may draw fewer); 0 for a shape it cannot draw.
-size_t Triangles(const Mesh& mesh) {
-    const glm::vec3 s = glm::abs(mesh.size);
-    ShapeGeometry g;
-    switch (mesh.shape) {
-        case MeshShape::Box:
-            g = GlShapes::Box();
-            break;
-        case MeshShape::Sphere:
-            g = GlShapes::Sphere();
-            break;
-        case MeshShape::Capsule: {
-            if (!(s.x > 0)) return 0;
-            // Proportions in the drawer's steps of 0.02, from 1 to 200.
-            const float ratio = std::clamp(s.y / s.x, 1.0f, 200.0f);
-            g = GlShapes::Capsule(static_cast<float>(std::lround(ratio / 0.02f)) * 0.02f);
-            break;
-        }
-        case MeshShape::Cylinder:
-            g = GlShapes::Cylinder();
-            break;
-        case MeshShape::Cone:
-            g = GlShapes::Cone();
-            break;
-        case MeshShape::Plane:
-            g = GlShapes::Plane();
-            break;
-        case MeshShape::Ground: {
-            std::string problem;
-            if (!mesh.ground || !GlShapes::Ground(*mesh.ground, g, problem)) return 0;
-            break;
-        }
-    }
-    return g.indices.size() / 3;
-}
-
 // #RRGGBB, with AA after it when not opaque.
 std::string ColorText(const glm::vec4& color) {
     auto byte = [](float c) {
@@ -372,7 +335,7 @@ std::string HeadlessRunner::Inspect(const GameObject& object) const {
     line += " pitch=" + Pitch(object.transform);
     if (auto rect = DrawnRect(object)) line += " rect=" + RectText(*rect);
     if (auto* mesh = object.GetComponent<Mesh>())
-        line += " tris=" + std::to_string(Triangles(*mesh));
+        line += " tris=" + std::to_string(GlShapes::Triangles(*mesh));
     return line;
 }
 

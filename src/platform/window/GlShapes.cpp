@@ -13,6 +13,8 @@ Steps StepsOf(ShapeDetail detail) {
     return detail == ShapeDetail::Full ? Steps{24, 8} : Steps{10, 3};
 }
 constexpr float kPi = 3.14159265358979f;
+constexpr float kCapsuleStep = 0.02f;
+constexpr float kLongestCapsule = 200.0f;
 
 // A point of a profile turned about Y: radius and height, and the normal's
 // outward and upward parts.
@@ -217,6 +219,47 @@ bool Ground(const HeightField& field, ShapeGeometry& out, std::string& problem) 
         }
     out.ComputeBounds();
     return true;
+}
+
+int CapsuleStep(float heightOverDiameter) {
+    const float ratio = std::clamp(heightOverDiameter, 1.0f, kLongestCapsule);
+    return static_cast<int>(std::lround(ratio / kCapsuleStep));
+}
+
+float CapsuleHeight(int step) {
+    return static_cast<float>(step) * kCapsuleStep;
+}
+
+size_t Triangles(const Mesh& mesh) {
+    const glm::vec3 s = glm::abs(mesh.size);
+    ShapeGeometry g;
+    switch (mesh.shape) {
+        case MeshShape::Box:
+            g = Box();
+            break;
+        case MeshShape::Sphere:
+            g = Sphere();
+            break;
+        case MeshShape::Capsule:
+            if (!(s.x > 0)) return 0;
+            g = Capsule(CapsuleHeight(CapsuleStep(s.y / s.x)));
+            break;
+        case MeshShape::Cylinder:
+            g = Cylinder();
+            break;
+        case MeshShape::Cone:
+            g = Cone();
+            break;
+        case MeshShape::Plane:
+            g = Plane();
+            break;
+        case MeshShape::Ground: {
+            std::string problem;
+            if (!mesh.ground || !Ground(*mesh.ground, g, problem)) return 0;
+            break;
+        }
+    }
+    return g.indices.size() / 3;
 }
 
 }  // namespace GlShapes

@@ -39,6 +39,14 @@ ShapeGeometry Plane();  // 1 x 1 in X and Z, facing +Y
 // Diameter 1 and the given whole height (at least 1), so that its round ends
 // stay round however tall it is.
 ShapeGeometry Capsule(float height, ShapeDetail detail = ShapeDetail::Full);
+// Capsules of near-equal proportions share one mesh: a height over diameter
+// rounds to a step (CapsuleStep), and a step gives the height it is built at.
+int CapsuleStep(float heightOverDiameter);
+float CapsuleHeight(int step);
+
+// The triangles the drawer builds for the mesh up close (far off it may draw
+// fewer); 0 for a shape it cannot draw.
+size_t Triangles(const Mesh& mesh);
 
 // The ground of a height field in its object's space; false and why when the
 // field cannot be drawn (too few or too many samples, heights missing).

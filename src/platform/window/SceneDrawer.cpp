@@ -246,8 +246,6 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return planes;
 }
 
-constexpr float kCapsuleStep = 0.02f;  // capsules of near-equal proportions share a mesh
-constexpr float kLongestCapsule = 200.0f;
 constexpr float kLowDetailPixels = 16.0f;  // round shapes smaller than this on screen
 constexpr size_t kMostBatches = 256;
 
@@ -275,12 +273,11 @@ struct SceneDrawer::Impl {
     }
 
     const GlMesh* Capsule(float heightOverDiameter, ShapeDetail detail) {
-        const float ratio = std::clamp(heightOverDiameter, 1.0f, kLongestCapsule);
-        const int key = static_cast<int>(std::lround(ratio / kCapsuleStep));
+        const int key = GlShapes::CapsuleStep(heightOverDiameter);
         auto& mesh = capsules[{key, detail}];
         if (!mesh) {
             mesh = std::make_unique<GlMesh>();
-            mesh->Upload(GlShapes::Capsule(static_cast<float>(key) * kCapsuleStep, detail));
+            mesh->Upload(GlShapes::Capsule(GlShapes::CapsuleHeight(key), detail));
         }
         return mesh.get();
     }
