@@ -26,7 +26,7 @@ TEST(AdsOption, ABadNetworkFileStopsStartUpWithOneLine) {
         {{"--ads", (dir / "good.json").string()}, 0, ""},
         {{"--ads", (dir / "none.json").string()},
          1,
-         "hunt: " + (dir / "none.json").string() + ": cannot be read\n"},
+         "hunt: " + (dir / "none.json").string() + " does not exist\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", dir.string(), "--seconds",

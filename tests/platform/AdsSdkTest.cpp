@@ -352,7 +352,7 @@ TEST_F(AdsSdkTest, TheGameReadsAdsJsonFromTheDataFolderUnlessAFileIsGiven) {
     ASSERT_TRUE(MobileAds::ConfigureFrom(dataDir / "other.json", dataDir, problem)) << problem;
     EXPECT_EQ(AdNetwork::Get().config().defaults.latency, 3);
     EXPECT_FALSE(MobileAds::ConfigureFrom(dataDir / "missing.json", dataDir, problem));
-    EXPECT_EQ(problem, (dataDir / "missing.json").string() + ": cannot be read");
+    EXPECT_EQ(problem, (dataDir / "missing.json").string() + " does not exist");
 }
 
 }  // namespace

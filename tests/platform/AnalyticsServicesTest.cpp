@@ -150,6 +150,24 @@ TEST_F(AnalyticsServicesTest, MalformedSettingsFileIsOneLineNamingFileAndNeverTh
     }
 }
 
+// The start scene and the ad manager both ask for the keys: one bad file is one
+// warning, and a file changed to another fault is told again.
+TEST_F(AnalyticsServicesTest, AnUnusableSettingsFileIsToldOnceHoweverOftenItIsAsked) {
+    WriteSettings("{broken");
+    EXPECT_FALSE(GameAnalyticsService::InitializeFromSettings());
+    EXPECT_FALSE(GameAnalyticsService::InitializeFromSettings());
+    ASSERT_EQ(Debug::Warnings().size(), 1u);
+
+    fs::remove(dataDir / "settings.json");
+    fs::create_directory(dataDir / "settings.json");
+    EXPECT_FALSE(GameAnalyticsService::InitializeFromSettings());
+    EXPECT_FALSE(GameAnalyticsService::InitializeFromSettings());
+    const auto warnings = Debug::Warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[1], "Game analytics: ignoring " + (dataDir / "settings.json").string() +
+                               ": is a folder, not a file");
+}
+
 TEST_F(AnalyticsServicesTest, MalformedFileIsNotReadWhenTheEnvironmentHasKeys) {
     WriteSettings("{broken");
     setenv(kGameKeyVar, "g", 1);

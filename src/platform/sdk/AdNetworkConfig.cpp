@@ -1,11 +1,10 @@
 #include "platform/sdk/AdNetworkConfig.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/PrintableText.h"
+#include "platform/core/TextFile.h"
 
 namespace {
 
@@ -189,14 +188,39 @@ std::optional<AdNetworkConfig> AdNetworkConfig::Parse(const std::string& text,
     return config;
 }
 
+namespace {
+
+constexpr std::size_t kLargestConfigMiB = 1;  // hundreds of units fit in a few KiB
+
+// The network's error texts and the adapters' names and descriptions go into
+// the debug log as they are, so a line break or an escape sequence in the file
+// would forge log lines or reach the terminal.
+void EscapeLoggedTexts(AdBehaviour& b) {
+    for (auto& entry : b.sequence) entry = EscapedText(entry);
+    for (auto& error : b.errors) error = EscapedText(error);
+}
+
+void EscapeLoggedTexts(AdNetworkConfig& config) {
+    for (auto& adapter : config.adapters) {
+        adapter.name = EscapedText(adapter.name);
+        adapter.description = EscapedText(adapter.description);
+    }
+    EscapeLoggedTexts(config.defaults);
+    for (auto& [format, tiers] : config.formats)
+        for (auto& [tier, b] : tiers) EscapeLoggedTexts(b);
+    for (auto& [unit, b] : config.units) EscapeLoggedTexts(b);
+}
+
+}  // namespace
+
 std::optional<AdNetworkConfig> AdNetworkConfig::Load(const std::filesystem::path& file,
                                                      std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = EscapedText(file.string()) + ": cannot be read";
+    std::string text;
+    if (auto refused = ReadTextFile(file, kLargestConfigMiB, text)) {
+        problem = EscapedText(file.string()) + " " + *refused;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), problem);
+    auto config = Parse(text, file.string(), problem);
+    if (config) EscapeLoggedTexts(*config);
+    return config;
 }

@@ -3,17 +3,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/core/PrintableText.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/TextFile.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/services/DataFolder.h"
 
 namespace {
+constexpr std::size_t kLargestSettingsMiB = 1;  // a few keys; far more is not a settings file
+
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -34,8 +37,17 @@ std::string Position(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Both the start scene and the ad manager ask for the keys; a file that cannot be
+// used is told once, not once per asker. A different problem (the file was
+// changed meanwhile) is told again.
+std::string lastProblem;
+StaticReset problemReset{[] { lastProblem.clear(); }};
+
 void Problem(const std::filesystem::path& file, const std::string& what) {
-    Debug::Warn("Game analytics: ignoring " + file.string() + ": " + what);
+    std::string line = "Game analytics: ignoring " + EscapedText(file.string()) + ": " + what;
+    if (line == lastProblem) return;
+    lastProblem = line;
+    Debug::Warn(line);
 }
 
 // Reads a key the file may leave out; false (after reporting) when it has the wrong type.
@@ -56,12 +68,11 @@ std::optional<GameAnalyticsSettings> FromFile() {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Problem(file, "cannot be read");
+    std::string text;
+    if (auto refused = ReadTextFile(file, kLargestSettingsMiB, text)) {
+        Problem(file, *refused);
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     nlohmann::json root;
     try {
