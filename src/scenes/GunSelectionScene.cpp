@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "frontend/GunSelection.h"
 #include "frontend/gun_new_selection.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
@@ -39,8 +38,7 @@ std::string GunMaterial(size_t k) {
 }
 
 // A rifle in profile to the camera, muzzle to the right. Its body and its first
-// child, the barrel, wear the gun's material (the carousel and the look preview
-// switch both); the scope is plain steel.
+// child, the barrel, wear the gun's material; the scope is plain steel.
 void DressGun(GameObject* gun, const std::string& material) {
     // The body is the receiver and fore-end; turned a little towards the camera.
     Renderer* body =
@@ -128,33 +126,6 @@ gun_new_selection* BuildCarousel(GameObject* canvas) {
     return shop;
 }
 
-// The look preview: the rifle's material cycled on a second model.
-void BuildPreview(GameObject* canvas) {
-    GameObject* gun = Node("gun");
-    gun->transform.localPosition = {2.5f, 0.2f, 1};
-    DressGun(gun, GunMaterial(0));
-
-    GameObject* strip = Panel("GunSelection", canvas, {900, 420, 360, 150}, true);
-    auto* preview = strip->AddComponent<GunSelection>();
-    preview->gun = gun;
-    for (size_t k = 0; k < kGuns.size(); ++k) preview->new_texures.push_back(GunMaterial(k));
-    preview->coins = Label("coins_1", strip, "", {910, 425, 340, 30});
-    preview->leftButton = ButtonFor("LeftFun", strip, "< Look", {910, 460, 160, 50},
-                                    Call(preview, &GunSelection::LeftFun))
-                              ->gameObject();
-    preview->RightButton = ButtonFor("RightFun", strip, "Look >", {1090, 460, 160, 50},
-                                     Call(preview, &GunSelection::RightFun))
-                               ->gameObject();
-    ButtonFor("select_btn_1", strip, "Play", {910, 515, 160, 50},
-              Call(preview, &GunSelection::select_btn));
-    ButtonFor("back_btn_1", strip, "Back", {1090, 515, 160, 50},
-              Call(preview, &GunSelection::back_btn));
-    // Its own overlay, without a load of its own: the preview loads after its delay.
-    GameObject* loading = Panel("loading_1", canvas, {0, 0, 1280, 720}, false);
-    Label("loading_text", loading, "Loading...", {540, 340, 200, 40});
-    preview->loading = loading;
-}
-
 }  // namespace
 
 void BuildGunSelectionScene() {
@@ -167,8 +138,11 @@ void BuildGunSelectionScene() {
     view->AddComponent<AudioListener>();
 
     GameObject* canvas = Node("Canvas");
+    // The carousel is the whole shop: what it shows is what plays, and only an
+    // owned gun shows its Play. The look preview (GunSelection) is left out:
+    // its own Play started the hunt with any gun, bought or not, and its look
+    // was never the one played.
     gun_new_selection* shop = BuildCarousel(canvas);
-    BuildPreview(canvas);
 
     // Last, so it covers the whole screen.
     LoadingOverlayConfig loading;

@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/Application.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/Button.h"
 #include "state/MenuChoices.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
@@ -206,25 +207,66 @@ TEST_F(GunShop, BackGoesToTheLevelList) {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, Scenes::kLevelSelect);
 }
 
-TEST_F(GunShop, PreviewCyclesTheMaterialBothWaysAndMovesOnAfterItsDelay) {
+// Whatever a player taps with a gun not bought on show, the hunt does not
+// start: every shown button of the shop, tapped once, with the first and the
+// last gun not bought.
+TEST_F(GunShop, NoButtonStartsTheHuntWithAGunNotBought) {
+    Store().Set(Keys::mycoins, 100);  // less than any gun costs
     Open();
-    auto* preview = GameObject::FindObjectOfType<GunSelection>();
-    ASSERT_NE(preview, nullptr);
+    std::vector<std::string> buttons;
+    for (Button* b : GameObject::FindObjectsOfType<Button>(true))
+        buttons.push_back(b->gameObject()->Path());
+    ASSERT_FALSE(buttons.empty());
+    for (int gun : {1, 5})
+        for (const std::string& button : buttons) {
+            SCOPED_TRACE("gun " + std::to_string(gun) + ", " + button);
+            Restart();
+            Store().Set(Keys::mycoins, 100);
+            gun_new_selection::counter = gun;
+            Open();
+            ASSERT_EQ(ShownGuns(), std::vector<std::string>{"gun_" + std::to_string(gun)});
+            GameObject* o = GameObject::Find(button);  // finds shown objects only
+            if (!o || !o->activeInHierarchy() || !o->GetComponent<Button>()->interactable) continue;
+            ASSERT_EQ(Run("click " + button + "\nwait 3\n"), "");
+            EXPECT_NE(SceneManager::GetActiveScene().buildIndex, Scenes::kGameplay);
+        }
+}
+
+// The look preview is not part of the shop (its Play ignored ownership); the
+// component still cycles its material and moves on after its delay.
+TEST_F(GunShop, LookPreviewCyclesTheMaterialBothWaysAndMovesOnAfterItsDelay) {
+    Open();
+    EXPECT_EQ(GameObject::FindObjectOfType<GunSelection>(true), nullptr);
+    auto build = [] {
+        GameObject* gun = GameObject::Create("gun");
+        gun->AddComponent<Renderer>();
+        GameObject::Create("barrel", gun)->AddComponent<Renderer>();
+        GameObject* strip = GameObject::Create("GunSelection");
+        strip->SetActive(false);
+        auto* preview = strip->AddComponent<GunSelection>();
+        preview->gun = gun;
+        for (int k = 0; k < 6; ++k) preview->new_texures.push_back("gun_" + std::to_string(k));
+        GameObject* loading = GameObject::Create("loading_1", strip);
+        loading->SetActive(false);
+        preview->loading = loading;
+        strip->SetActive(true);
+        return preview;
+    };
+    GunSelection* preview = build();
     EXPECT_EQ(GunSelection::instnace.get(), preview);
     GameObject* gun = preview->gun.Get();
-    ASSERT_NE(gun, nullptr);
     auto material = [gun] {
         return gun->GetComponent<Renderer>()->material + "/" +
                gun->GetChild(0)->GetComponent<Renderer>()->material;
     };
-    ASSERT_EQ(Run("click LeftFun\n"), "");
+    preview->LeftFun();
     EXPECT_EQ(material(), "gun_5/gun_5");
-    ASSERT_EQ(Run("click RightFun\n"), "");
+    preview->RightFun();
     EXPECT_EQ(material(), "gun_0/gun_0");
-    ASSERT_EQ(Run("click RightFun\n"), "");
+    preview->RightFun();
     EXPECT_EQ(material(), "gun_1/gun_1");
 
-    ASSERT_EQ(Run("click select_btn_1\n"), "");
+    preview->select_btn();
     EXPECT_TRUE(Shown("loading_1"));
     ASSERT_EQ(Run("wait 1.9\n"), "");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, Scenes::kGunSelection);
@@ -233,7 +275,8 @@ TEST_F(GunShop, PreviewCyclesTheMaterialBothWaysAndMovesOnAfterItsDelay) {
 
     Restart();
     Open();
-    ASSERT_EQ(Run("click back_btn_1\nwait 2.1\n"), "");
+    build()->back_btn();
+    ASSERT_EQ(Run("wait 2.1\n"), "");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, Scenes::kLevelSelect);
 }
 
