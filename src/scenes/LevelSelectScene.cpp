@@ -24,7 +24,11 @@ namespace {
 constexpr Widget::Rect kView{40, 200, 1200, 260};
 constexpr float kButtonSize = 200.0f;
 constexpr float kButtonStep = 220.0f;
-constexpr Widget::Rect kPlay{540, 560, 200, 70};
+// The two play buttons side by side, never one over the other: the automatic
+// one shows on its timer, also after a level was tapped, and a tap meant for
+// the tapped level must not land on it.
+constexpr Widget::Rect kPlay{660, 560, 200, 70};
+constexpr Widget::Rect kPlayAuto{420, 560, 200, 70};
 
 GameObject* Overlay(const std::string& name, GameObject* parent, Widget::Rect rect,
                     const std::string& sprite, glm::vec4 color) {
@@ -116,8 +120,9 @@ void BuildLevelSelectScene() {
     };
     ls->select_btn =
         ButtonFor("select_btn", canvas, "Play", kPlay, [play] { play(0); })->gameObject();
-    ls->select_btn_auto =
-        ButtonFor("select_btn_auto", canvas, "Play", kPlay, [play] { play(1); })->gameObject();
+    ls->select_btn_auto = ButtonFor("select_btn_auto", canvas, "Continue", kPlayAuto, [play] {
+                              play(1);
+                          })->gameObject();
     ls->select_btn_auto->SetActive(false);
 
     ButtonFor("BackBtn", canvas, "Back", {20, 20, 160, 56}, [self] {

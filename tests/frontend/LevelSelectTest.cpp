@@ -196,6 +196,38 @@ TEST_F(LevelList, TappingLevelThreeThenFiveHighlightsOnlyFiveAndPlaysIt) {
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 5);
 }
 
+// The automatic Play shows on its timer also after a level was tapped; a tap
+// on the manual Play, where the player sees it, still plays the tapped level,
+// and no two buttons the player can use lie one over the other.
+TEST_F(LevelList, ATapOnPlayAfterTheAutomaticButtonShowsPlaysTheTappedLevel) {
+    PrefsStore::Current().Set(Keys::DinoUnlocked, 1);  // the automatic level: dinosaur 6
+    Open(2, 6);
+    ASSERT_EQ(Run("frames 1\nclick PlayLevel_3\nwait 5\n"), "");
+    ASSERT_TRUE(Shown("select_btn"));
+    ASSERT_TRUE(Shown("select_btn_auto"));
+
+    std::vector<Button*> usable;
+    for (Button* b : GameObject::FindObjectsOfType<Button>())
+        if (b->gameObject()->activeInHierarchy() && b->interactable) usable.push_back(b);
+    auto overlap = [](const Widget::Rect& a, const Widget::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (size_t i = 0; i < usable.size(); ++i)
+        for (size_t j = i + 1; j < usable.size(); ++j)
+            EXPECT_FALSE(overlap(usable[i]->rect, usable[j]->rect))
+                << usable[i]->gameObject()->Path() << " over " << usable[j]->gameObject()->Path();
+
+    // A press and release at the button's middle, as the window hands them on.
+    const Widget::Rect r = List().select_btn->GetComponent<Button>()->rect;
+    std::ostringstream tap;
+    tap << "screen 1280 720\n"
+        << "down 0 " << r.x + r.w / 2 << " " << r.y + r.h / 2 << "\nstep 0.016667\n"
+        << "up 0 " << r.x + r.w / 2 << " " << r.y + r.h / 2 << "\nstep 0.016667\nframes 1\n";
+    ASSERT_EQ(Run(tap.str()), "");
+    EXPECT_EQ(Scene(), Scenes::GunSelection);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+}
+
 // The automatic level: the newest mode opened, in the environment chosen,
 // whatever mode the list shows.
 TEST_F(LevelList, AutomaticPlayTakesTheNewestModesStoredLevel) {
