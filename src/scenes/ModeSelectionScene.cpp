@@ -40,6 +40,10 @@ Image* Overlay(const std::string& name, GameObject* parent, Widget::Rect rect, b
 }
 
 constexpr glm::vec4 kLockTint{0.0f, 0.0f, 0.0f, 0.6f};
+// Over a lock that is a button of its own: nearly opaque, so the lock's own
+// face does not show through and the mode reads as grey and shut.
+constexpr glm::vec4 kModeLockTint{0.2f, 0.21f, 0.2f, 0.95f};
+constexpr glm::vec4 kLockedInk{0.85f, 0.82f, 0.75f, 1.0f};
 
 struct ModeButton {
     const char* name;
@@ -147,11 +151,19 @@ void BuildModeSelectionScene() {
         Button* b = BareButton(m.name, modes, rect);
         if (m.locked) {
             b->interactable = false;
-            // The lock itself answers a tap with how to open the mode.
-            ButtonFor("message_" + std::to_string(m.mode), b->gameObject(), "Locked", rect,
-                      [self, text = std::string(m.locked)] {
-                          if (self) self->message(text);
-                      });
+            // The lock itself answers a tap with how to open the mode. It is
+            // drawn as a lock over the whole button (its padlock above the
+            // mode's name), with a small "Locked" under the name, so the
+            // name stays readable.
+            auto* lock = BareButton("message_" + std::to_string(m.mode), b->gameObject(), rect);
+            lock->AddListener([self, text = std::string(m.locked)] {
+                if (self) self->message(text);
+            });
+            Overlay("lock", lock->gameObject(), rect, true, "lock", kModeLockTint);
+            Text* note = Label("locked_text", lock->gameObject(), "Locked",
+                               {rect.x, rect.y + rect.h - 60, rect.w, 40});
+            note->fontSize = 20;
+            note->color = kLockedInk;
         } else {
             Overlay("lock", b->gameObject(), rect, false, "lock", kLockTint);
         }

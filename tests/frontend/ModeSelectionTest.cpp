@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneKit.h"
 #include "state/ModeSelection.h"
@@ -272,6 +274,75 @@ TEST_F(ModeScreen, LockedModeSaysHowToOpenItAndCoinsAndBackWork) {
     EXPECT_EQ(Scene(), Scenes::ModeSelection) << "a frame later";
     ASSERT_EQ(Run("frames 2\n"), "");
     EXPECT_EQ(Scene(), Scenes::MainMenu);
+}
+
+// A locked mode shows its name with a lock over the whole button and a line
+// of its own for "Locked", so no two texts on it share a line; a tap anywhere
+// on it says how to open it. Opened, the lock goes and the name stays.
+TEST_F(ModeScreen, LockedModeShowsItsNameApartUnderALock) {
+    // The line a shown text is drawn on: one line, centred in its rectangle.
+    struct Line {
+        std::string text;
+        float top, bottom;
+    };
+    auto lines = [](GameObject* button) {
+        std::vector<Line> found;
+        for (Text* t : button->GetComponentsInChildren<Text>())
+            if (t->gameObject()->activeInHierarchy() && !t->text.empty()) {
+                const float middle = t->rect.y + t->rect.h / 2;
+                const float half = static_cast<float>(t->fontSize) / 2;
+                found.push_back({t->text, middle - half, middle + half});
+            }
+        return found;
+    };
+    const std::vector<std::pair<std::string, std::string>> modes = {
+        {"jungle_mode", "Deer Hunting"},
+        {"safarimode", "Safari Hunting"},
+        {"freemode", "Free Hunting"},
+    };
+    Open();
+    for (const auto& [name, caption] : modes) {
+        SCOPED_TRACE(name);
+        GameObject* mode = GameObject::Find("Canvas/modes/" + name);
+        const Widget::Rect r = mode->GetComponent<Button>()->rect;
+        EXPECT_FALSE(mode->GetComponent<Button>()->interactable);
+        GameObject* lock = mode->GetChild(0);
+        ASSERT_TRUE(lock->activeSelf());
+        bool covered = false;
+        for (Image* image : lock->GetComponentsInChildren<Image>())
+            covered =
+                covered || (image->sprite == "lock" && image->rect.x == r.x &&
+                            image->rect.y == r.y && image->rect.w == r.w && image->rect.h == r.h);
+        EXPECT_TRUE(covered) << "a lock drawn over the whole button";
+        const std::vector<Line> shown = lines(mode);
+        std::vector<std::string> texts;
+        for (const Line& l : shown) texts.push_back(l.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"Locked", caption}));
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_TRUE(shown[i].bottom <= shown[j].top || shown[j].bottom <= shown[i].top)
+                    << shown[i].text << " is drawn over " << shown[j].text;
+
+        // The pointer on the name: the lock takes the tap.
+        std::ostringstream tap;
+        const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+        tap << "screen 1280 720\ndown 0 " << x << " " << y << "\nstep 0.016667\nup 0 " << x << " "
+            << y << "\nstep 0.016667\n";
+        ASSERT_EQ(Run(tap.str()), "");
+        EXPECT_NE(GameObject::Find("Canvas/unlock_text")->GetComponent<Text>()->text.find("unlock"),
+                  std::string::npos);
+        GameObject::Find("Canvas/unlock_text")->GetComponent<Text>()->text.clear();
+    }
+
+    Restart();
+    Progress open;
+    open.level_new = 15;  // deer hunting opens
+    Open(open);
+    GameObject* deer = GameObject::Find("Canvas/modes/jungle_mode");
+    EXPECT_FALSE(deer->GetChild(0)->activeSelf());
+    std::vector<std::string> texts;
+    for (const Line& l : lines(deer)) texts.push_back(l.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"Deer Hunting"});
 }
 
 // Mode and variant numbers from scene data or a stored selection are checked:
