@@ -96,6 +96,17 @@ CLI::Validator SecondsCheck() {
         "SECONDS");
 }
 
+// CLI11 reads an empty text as a number's default, so `--seed ""` would seed 0
+// as if it had been given.
+CLI::Validator NotEmpty(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& text) -> std::string {
+            if (text.find_first_not_of(" \t") != std::string::npos) return {};
+            return "is empty; give " + what;
+        },
+        "");
+}
+
 }  // namespace
 
 void EnterLevel(const PlayRequest& request) {
@@ -157,6 +168,16 @@ int RunGame(const Options& options) {
                   << kSoakFewestSamples * kSoakSampleSeconds << " --seconds of play\n";
         return 2;
     }
+    if (options.soakReport && options.soakReport->empty()) {
+        std::cerr << "hunt: --soak-report is empty; give a file\n";
+        return 2;
+    }
+    if (options.soakReport)
+        if (auto problem = SoakReportUnwritable(*options.soakReport)) {
+            std::cerr << "hunt: --soak-report " << EscapedText(*options.soakReport) << ' '
+                      << *problem << '\n';
+            return 2;
+        }
     if (!options.headless) {
         std::string why;
         if (!Window::CanOpen(why)) {
@@ -279,7 +300,8 @@ int RunHunt(int argc, char** argv) {
     CLI::App app{"A first-person hunting game."};
     app.add_flag("--headless", options.headless, "Run without a window, at a fixed time step");
     app.add_option("--data-dir", options.dataDir, "Folder for progress, logs and settings");
-    app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    app.add_option("--seed", options.seed, "Seed of the game's random numbers")
+        ->check(NotEmpty("a whole number"));
     app.add_option("--script", options.script, "Headless script to run");
     app.add_option("--seconds", options.seconds, "Seconds to run (after the script)")
         ->check(SecondsCheck());
@@ -351,6 +373,10 @@ int RunHunt(int argc, char** argv) {
     // An empty folder name would put the store in whatever folder the game runs in.
     if (options.dataDir && options.dataDir->empty()) {
         std::cerr << "hunt: --data-dir is empty; give a folder\n";
+        return 2;
+    }
+    if (options.ads && options.ads->empty()) {
+        std::cerr << "hunt: --ads is empty; give a file\n";
         return 2;
     }
 

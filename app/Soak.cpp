@@ -1,11 +1,14 @@
 #include "Soak.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -212,6 +215,25 @@ SoakVerdict JudgeSoak(const std::vector<SoakSample>& samples, bool judgeRss) {
             fail("warning repeated " + std::to_string(total[kind]) + " times, " +
                  std::to_string(n) + " in the second half: " + kind);
     return verdict;
+}
+
+std::optional<std::string> SoakReportUnwritable(const std::string& reportFile) {
+    // A new file is made and taken away again; an existing one is opened without
+    // truncating, and without waiting should it be a pipe.
+    int fd = ::open(reportFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(reportFile.c_str());
+        return std::nullopt;
+    }
+    if (errno == EEXIST) {
+        fd = ::open(reportFile.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    return std::string("cannot be written: ") + std::strerror(errno);
 }
 
 int RunSoak(const std::string& label, double seconds, const std::string& reportFile,

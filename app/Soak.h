@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,3 +43,8 @@ std::string LineKind(std::string_view line);
 // bot's line and the verdict to out. 0 when nothing grew and the bot hunted on.
 int RunSoak(const std::string& label, double seconds, const std::string& reportFile,
             std::ostream& out);
+
+// Why the report could not be written to reportFile, as a phrase to follow its
+// name, or null. Asked before the run, so that a bad path costs no soak; it
+// leaves no file behind.
+std::optional<std::string> SoakReportUnwritable(const std::string& reportFile);

@@ -159,6 +159,17 @@ TEST_F(CommandLine, ValuesTheGameCannotHonourExitTwoWithOneLine) {
          "hunt: --script " + fifo + " is not a regular file (a device, a pipe or a socket)\n"},
         {{"--script", big}, "hunt: --script " + big + " is larger than 1 MiB\n"},
         {{"--script", missing}, "hunt: --script " + missing + " does not exist\n"},
+        {{"--seed", ""}, "hunt: --seed: is empty; give a whole number\n"},
+        {{"--ads", ""}, "hunt: --ads is empty; give a file\n"},
+        // A soak's report is known to be writable before its minutes of play.
+        {{"--bot", "--play", "free", "0", "--seconds", "480", "--soak-report", ""},
+         "hunt: --soak-report is empty; give a file\n"},
+        {{"--bot", "--play", "free", "0", "--seconds", "480", "--soak-report", folder},
+         "hunt: --soak-report " + folder + " cannot be written: Is a directory\n"},
+        {{"--bot", "--play", "free", "0", "--seconds", "480", "--soak-report", missing + "/r.json"},
+         "hunt: --soak-report " + missing +
+             "/r.json cannot be written: No such file or "
+             "directory\n"},
     };
     for (auto args : cases) {
         args.first.insert(args.first.begin(), "--headless");
