@@ -151,8 +151,9 @@ bool Bot::Dismiss() {
 void Bot::CheckOutcome() {
     LevelManager* level = LevelManager::Instance();
     if (!level) return;
+    // The health the animals bite: the rider's jeep's in safari.
     const DamageManager* self =
-        level->PlayerMain ? level->PlayerMain->GetComponent<DamageManager>() : nullptr;
+        level->PlayerMain ? level->PlayerMain->root()->GetComponent<DamageManager>() : nullptr;
     const bool killed = self && self->hp < 1;
     auto why = [&] {
         if (killed) return std::string("killed by the animals");
