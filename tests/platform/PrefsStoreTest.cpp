@@ -13,15 +13,19 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "platform/core/Debug.h"
 #include "platform/core/StaticState.h"
+#include "platform/store/SqlitePrefsStore.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +72,18 @@ rlimit FillTheDisk(const fs::path& errors) {
     setrlimit(RLIMIT_FSIZE, &limit);
     std::freopen(errors.c_str(), "w", stderr);
     return full;
+}
+
+// The path named after "moved aside to " in a notice.
+fs::path MovedTo(const std::string& notice) {
+    const auto to = notice.find("moved aside to ");
+    if (to == std::string::npos) return {};
+    return notice.substr(to + 15, notice.find(' ', to + 15) - to - 15);
+}
+
+fs::path WithWal(fs::path file) {
+    file += "-wal";
+    return file;
 }
 
 bool KilledBySigkill(int status) {
@@ -343,11 +359,10 @@ TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideUntouched) {
              PutBigEndian(bytes, kUserVersionAt, 2);
              return bytes;
          }},
-        {"truncated", [&] { return ours.substr(0, ours.size() / 2); }},
-        {"overwritten page",
+        {"an application id two bytes off",
          [&] {
              std::string bytes = ours;
-             bytes.replace(3 * kPageSize, kPageSize, std::string(kPageSize, '\x7f'));
+             PutBigEndian(bytes, kApplicationIdAt, 0x48554F55);
              return bytes;
          }},
     };
@@ -368,8 +383,10 @@ TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideUntouched) {
         const auto to = notice.find("moved aside to ");
         ASSERT_NE(to, std::string::npos) << notice;
         const fs::path moved = notice.substr(to + 15, notice.find(' ', to + 15) - to - 15);
-        EXPECT_EQ(moved.parent_path(), dir_);
-        EXPECT_TRUE(moved.filename().string().starts_with("prefs.sqlite.damaged-")) << moved;
+        EXPECT_EQ(moved.parent_path().parent_path(), dir_);
+        EXPECT_TRUE(moved.parent_path().filename().string().starts_with("prefs.sqlite.damaged-"))
+            << moved;
+        EXPECT_EQ(moved.filename(), "prefs.sqlite");
         EXPECT_EQ(ReadBytes(moved), damaged);
 
         std::string again;
@@ -388,7 +405,7 @@ TEST_F(PrefsStoreTest, MovingAsideNeverOverwritesAnEarlierDamagedFile) {
     std::set<std::string> kept;
     for (const auto& entry : fs::directory_iterator(dir_)) {
         if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) {
-            kept.insert(ReadBytes(entry.path()));
+            kept.insert(ReadBytes(entry.path() / "prefs.sqlite"));
         }
     }
     EXPECT_EQ(kept, (std::set<std::string>{"first damaged file", "second damaged file", "third"}));
@@ -412,15 +429,10 @@ TEST_F(PrefsStoreTest, ADamagedFileTakesItsWalAlong) {
     std::string notice;
     EXPECT_TRUE(Open(&notice)->List().empty());
     ASSERT_FALSE(notice.empty());
-    bool found = false;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("prefs.sqlite.damaged-") && name.ends_with("-wal")) {
-            EXPECT_EQ(ReadBytes(entry.path()), walBytes);
-            found = true;
-        }
-    }
-    EXPECT_TRUE(found);
+    // Together in one folder, where SQLite finds the one beside the other.
+    const fs::path moved = MovedTo(notice);
+    EXPECT_TRUE(ReadBytes(WithWal(moved)) == walBytes);
+    EXPECT_FALSE(fs::exists(wal));
 }
 
 TEST_F(PrefsStoreTest, AnEmptyFileBecomesAStoreWithoutNotice) {
@@ -571,13 +583,6 @@ void ExecSql(const fs::path& file, const std::string& sql) {
     sqlite3_close(db);
 }
 
-// The path named after "moved aside to " in a notice.
-fs::path MovedTo(const std::string& notice) {
-    const auto to = notice.find("moved aside to ");
-    if (to == std::string::npos) return {};
-    return notice.substr(to + 15, notice.find(' ', to + 15) - to - 15);
-}
-
 TEST_F(PrefsStoreTest, AnOddRowIsLeftOutAndEverythingElseIsKept) {
     struct Case {
         const char* name;
@@ -633,17 +638,23 @@ TEST_F(PrefsStoreTest, AnOddRowIsLeftOutAndEverythingElseIsKept) {
         EXPECT_NE(notice.find(c.named), std::string::npos) << notice;
         EXPECT_TRUE(notice.ends_with(" and keeping the other 4 value(s)")) << notice;
         const fs::path moved = MovedTo(notice);
-        EXPECT_EQ(moved.parent_path(), dir_) << notice;
+        EXPECT_EQ(moved.parent_path().parent_path(), dir_) << notice;
         EXPECT_EQ(ReadBytes(moved), original);
 
+        // The kill may have come before the line was shown: it is said again
+        // until a store has closed.
         std::string again;
         auto store = Open(&again);
-        EXPECT_EQ(again, "");
+        EXPECT_EQ(again, notice);
         EXPECT_EQ(store->List().size(), 4u);
         EXPECT_EQ(store->GetInt("coins"), 250);
         EXPECT_EQ(store->GetInt("_level_snow"), 7);
         EXPECT_EQ(store->GetString("name"), "stag");
         EXPECT_EQ(store->GetFloat("sensitivity"), 2.5f);
+        store.reset();
+        std::string after;
+        EXPECT_EQ(Open(&after)->List().size(), 4u);
+        EXPECT_EQ(after, "");
     }
     fs::remove(noticeFile);
 }
@@ -722,6 +733,7 @@ TEST_F(PrefsStoreTest, SomethingThatIsNoFileAtTheStorePathIsLeftAlone) {
         std::function<void()> make;
         std::string reason;
         std::function<bool()> untouched;
+        std::size_t read = 0;  // values the run still has from the file
     };
     const Case cases[] = {
         {"a folder",
@@ -747,6 +759,15 @@ TEST_F(PrefsStoreTest, SomethingThatIsNoFileAtTheStorePathIsLeftAlone) {
         {"a named pipe for its log", [&] { ASSERT_EQ(mkfifo(wal.c_str(), 0600), 0); },
          wal.string() + " is a named pipe, not a file",
          [&] { return fs::is_fifo(fs::symlink_status(wal)) && !fs::exists(File()); }},
+        // The store itself reads: this run has its values, and the line says
+        // what to move away.
+        {"a folder for the log of a store that reads",
+         [&] {
+             WriteBytes(File(), StoreBytes(3));
+             fs::create_directory(wal);
+         },
+         wal.string() + " is a folder, not a file",
+         [&] { return fs::is_directory(wal) && fs::file_size(File()) > 0; }, 3},
     };
     const fs::path noticeFile = dir_ / "notice.txt";
     for (const Case& c : cases) {
@@ -760,6 +781,7 @@ TEST_F(PrefsStoreTest, SomethingThatIsNoFileAtTheStorePathIsLeftAlone) {
             WriteBytes(noticeFile, notice);
             store->SetInt("level", 3);  // the game plays on from memory
             const bool ok = store->File().empty() && store->GetInt("level") == 3 &&
+                            store->List().size() == c.read + 1 &&
                             store->Save() == PrefsStore::SaveResult::MemoryOnly;
             _exit(ok ? 0 : 1);
         });
@@ -770,6 +792,12 @@ TEST_F(PrefsStoreTest, SomethingThatIsNoFileAtTheStorePathIsLeftAlone) {
                                        c.reason + "); "))
             << notice;
         EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+        if (c.read > 0) {
+            EXPECT_NE(notice.find("its " + std::to_string(c.read) + " value(s) read"),
+                      std::string::npos)
+                << notice;
+            EXPECT_TRUE(notice.ends_with(" until prefs.sqlite-wal is moved away")) << notice;
+        }
         EXPECT_TRUE(c.untouched());
     }
     fs::remove(noticeFile);
@@ -855,7 +883,8 @@ TEST_F(PrefsStoreTest, FilesTheStoreMakesAreItsOwnersOnly) {
     EXPECT_EQ(Mode(dir_ / "new"), 0700);
     for (const auto& entry : fs::directory_iterator(damaged)) {
         if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) {
-            EXPECT_EQ(Mode(entry.path()), 0644) << "the moved file keeps its mode";
+            EXPECT_EQ(Mode(entry.path()), 0700);
+            EXPECT_EQ(Mode(entry.path() / "prefs.sqlite"), 0644) << "the moved file keeps its mode";
         }
     }
     umask(umaskBefore);
@@ -901,4 +930,303 @@ TEST_F(PrefsStoreTest, FilesTheFuzzerFoundAreMovedAsideAndTheStoreSaves) {
         EXPECT_EQ(notice, "");
         EXPECT_EQ(store->List().size(), c.kept + 1);
     }
+}
+
+namespace {
+// Replaces the one place `from` is stored in the file (a key of equal length),
+// as a flipped bit would.
+void Flip(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string bytes = ReadBytes(file);
+    const auto at = bytes.find(from, kPageSize);  // past the schema on page 1
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_EQ(bytes.find(from, at + 1), std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+    WriteBytes(file, bytes);
+}
+
+// What a lookup through the file's index answers for key, as SQLite gives it.
+std::optional<int> LookUp(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::optional<int> value;
+    if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
+int CountRows(const fs::path& file, const std::string& where) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT count(*) FROM prefs WHERE " + where).c_str(), -1, &stmt,
+                       nullptr);
+    const int count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return count;
+}
+
+const char* killAt = nullptr;
+void KillAtStep(const char* step) {
+    if (killAt && std::strcmp(step, killAt) == 0) raise(SIGKILL);
+}
+}  // namespace
+
+// An index out of order passes SQLite's quick check; the loader met two rows
+// for one key and kept the first, so a value written since (through the index)
+// was lost and a flip between two guns' keys went unsaid. The file is damage:
+// one line, moved aside, and the row kept is the one a lookup returns.
+TEST_F(PrefsStoreTest, TwoRowsForOneKeyKeepTheOneALookupFinds) {
+    struct Case {
+        const char* name;
+        std::string from, to;  // the key as written, and as the flip leaves it
+        std::string named;     // in the notice
+        std::map<std::string, std::optional<int>> expected;  // nullopt: as a lookup finds it
+    };
+    const Case cases[] = {
+        {"a key flipped onto its neighbour",
+         "k031",
+         "k030",
+         R"(two rows for one key ("k030"), the one a lookup finds kept)",
+         {{"k030", std::nullopt}, {"k029", 29}, {"k032", 32}}},
+        {"gun 5's key flipped onto gun 1's",
+         "Vehicle6",
+         "Vehicle2",
+         R"(("Vehicle2"))",
+         {{"Vehicle2", std::nullopt}, {"Vehicle5", 0}}},
+        {"a key flipped out of its place",
+         "k031",
+         "k0s1",
+         R"(keys out of order ("k0s1", "k032"))",
+         {{"k0s1", 31}, {"k030", 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        {
+            auto store = Open();
+            for (int i = 0; i < 100; ++i) {
+                char key[8];
+                std::snprintf(key, sizeof key, "k%03d", i);
+                store->SetInt(key, i);
+            }
+            for (int gun = 2; gun <= 6; ++gun)
+                store->SetInt("Vehicle" + std::to_string(gun), gun == 6 ? 1 : 0);
+        }
+        Flip(File(), c.from, c.to);
+        const std::string damaged = ReadBytes(File());
+        std::map<std::string, std::optional<int>> expected = c.expected;
+        for (auto& [key, value] : expected)
+            if (!value) value = LookUp(File(), key);
+
+        std::string notice;
+        {
+            auto store = Open(&notice);
+            EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+            EXPECT_NE(notice.find(c.named), std::string::npos) << notice;
+            EXPECT_TRUE(ReadBytes(MovedTo(notice)) == damaged) << notice;
+            for (const auto& [key, value] : expected)
+                EXPECT_EQ(store->GetInt(key, -1), *value) << key;
+            EXPECT_FALSE(store->HasKey(c.from));
+            // The prefs tool's own round: set, commit, start again.
+            store->SetInt(c.to, 555);
+            ASSERT_EQ(store->Save(), PrefsStore::SaveResult::Durable);
+        }
+        std::string again;
+        auto store = Open(&again);
+        EXPECT_EQ(again, "");
+        EXPECT_EQ(store->GetInt(c.to), 555);
+        EXPECT_EQ(CountRows(File(), "key = '" + c.to + "'"), 1);
+    }
+}
+
+// Damage SQLite reports, in the header or in a page, costs only the rows it
+// hides: every row that still reads is kept, each with its own value.
+TEST_F(PrefsStoreTest, DamageCostsOnlyTheRowsItHides) {
+    constexpr int kKeys = 400;
+    const std::string ours = StoreBytes(kKeys);
+    struct Case {
+        const char* name;
+        std::function<std::string()> bytes;
+        int atLeast;  // values kept
+        const char* said;
+    };
+    const Case cases[] = {
+        {"one bit of the application id",
+         [&] {
+             std::string bytes = ours;
+             bytes[kApplicationIdAt + 3] ^= 0x10;
+             return bytes;
+         },
+         kKeys, "its header is damaged: application id"},
+        {"one bit of the schema number",
+         [&] {
+             std::string bytes = ours;
+             PutBigEndian(bytes, kUserVersionAt, 0);
+             return bytes;
+         },
+         kKeys, "its header is damaged: schema 0"},
+        {"an overwritten page",
+         [&] {
+             std::string bytes = ours;
+             bytes.replace(3 * kPageSize, kPageSize, std::string(kPageSize, '\x7f'));
+             return bytes;
+         },
+         kKeys * 3 / 4, "could not be read whole ("},
+        {"the last pages cut off", [&] { return ours.substr(0, ours.size() / 2); }, kKeys / 3,
+         "could not be read whole ("},
+        {"the root page overwritten",
+         [&] {
+             std::string bytes = ours;
+             bytes.replace(kPageSize, kPageSize, std::string(kPageSize, '\x7f'));
+             return bytes;
+         },
+         0, "could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        const std::string damaged = c.bytes();
+        WriteBytes(File(), damaged);
+
+        std::string notice;
+        std::size_t kept = 0;
+        {
+            auto store = Open(&notice);
+            EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+            EXPECT_NE(notice.find(c.said), std::string::npos) << notice;
+            EXPECT_TRUE(ReadBytes(MovedTo(notice)) == damaged) << notice;
+            const auto entries = store->List();
+            kept = entries.size();
+            EXPECT_GE(kept, static_cast<std::size_t>(c.atLeast));
+            for (const auto& e : entries) {
+                const int i = std::stoi(e.key.substr(3));
+                EXPECT_EQ(e.value, std::string(100, 'a' + i % 26)) << e.key;
+            }
+            if (kept > 0) {
+                EXPECT_TRUE(notice.ends_with(" and keeping the " + std::to_string(kept) +
+                                             " value(s) that still read"))
+                    << notice;
+            }
+            store->SetInt("after", 1);
+            EXPECT_EQ(store->Save(), PrefsStore::SaveResult::Durable);
+        }
+        std::string again;
+        EXPECT_EQ(Open(&again)->List().size(), kept + 1);
+        EXPECT_EQ(again, "");
+    }
+}
+
+// A kill between any two steps of putting a mended store in place: the next
+// start finishes the move, the damaged file keeps its -wal beside it (all its
+// values readable there), the values kept are all there, and the notice is
+// said again. Nothing is left half-made.
+TEST_F(PrefsStoreTest, AKillAtAnyStepOfAMendLosesNothing) {
+    const fs::path wal = dir_ / "prefs.sqlite-wal";
+    auto damage = [&] {
+        Open()->SetInt("in.the.file", 1);  // closing folds the WAL into the file
+        const int status = RunInChild([&] {
+            auto store = Open();
+            store->SetInt("in.the.wal", 2);
+            store->Save();
+            sqlite3* db = nullptr;  // an odd row, in the WAL as well
+            sqlite3_open(File().c_str(), &db);
+            sqlite3_exec(db, "INSERT INTO prefs VALUES('odd', 9, 1)", nullptr, nullptr, nullptr);
+            raise(SIGKILL);
+        });
+        ASSERT_TRUE(KilledBySigkill(status)) << status;
+        ASSERT_TRUE(fs::exists(wal));
+    };
+    const std::vector<std::string> steps = SqlitePrefsStore::MendSteps();
+    ASSERT_FALSE(steps.empty());
+    for (const std::string& step : steps) {
+        SCOPED_TRACE("killed after: " + step);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        damage();
+        const std::string fileBytes = ReadBytes(File());
+        const std::string walBytes = ReadBytes(wal);
+
+        const int status = RunInChild([&] {
+            killAt = step.c_str();
+            SqlitePrefsStore::SetMendHook(KillAtStep);
+            Open();
+            _exit(3);
+        });
+        ASSERT_TRUE(KilledBySigkill(status)) << status;
+
+        std::string notice;
+        {
+            auto store = Open(&notice);
+            EXPECT_NE(notice.find(R"(holds 1 value(s) of unknown kind ("odd"), left out)"),
+                      std::string::npos)
+                << notice;
+            EXPECT_EQ(notice.find("; then "), std::string::npos) << "said twice: " << notice;
+            EXPECT_EQ(store->List().size(), 2u);
+            EXPECT_EQ(store->GetInt("in.the.file"), 1);
+            EXPECT_EQ(store->GetInt("in.the.wal"), 2);
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        ASSERT_EQ(names.size(), 2u) << testing::PrintToString(names);
+        EXPECT_EQ(names[0], "prefs.sqlite");
+        EXPECT_TRUE(names[1].starts_with("prefs.sqlite.damaged-")) << names[1];
+        EXPECT_FALSE(names[1].ends_with(".moving")) << names[1];
+        const fs::path moved = dir_ / names[1] / "prefs.sqlite";
+        EXPECT_EQ(MovedTo(notice), moved) << notice;
+        EXPECT_TRUE(ReadBytes(moved) == fileBytes);
+        EXPECT_TRUE(ReadBytes(WithWal(moved)) == walBytes);
+        EXPECT_EQ(CountRows(moved, "key IN ('odd', 'in.the.wal')"), 2);
+
+        std::string again;
+        EXPECT_EQ(Open(&again)->List().size(), 2u);
+        EXPECT_EQ(again, "");
+    }
+}
+
+// What stands between the player and the store is said, not only SQLite's
+// bare words: whose file it is, or that the disk is full.
+TEST_F(PrefsStoreTest, AStoreOfAnotherUserSaysWhose) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+    const struct {
+        mode_t mode;
+        std::string line;
+    } cases[] = {
+        {0600, "cannot open progress store " + File().string() +
+                   ": unable to open database file (permission denied: prefs.sqlite (mode 0600) "
+                   "belongs to user root (uid 0), and the game runs as "},
+        {0644, "cannot write to progress store " + File().string() +
+                   ": permission denied: prefs.sqlite (mode 0644) belongs to user root (uid 0), "
+                   "and the game runs as "},
+    };
+    const fs::path said = dir_ / "said.txt";
+    chmod(dir_.c_str(), 0777);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fs::remove(File());
+        WriteBytes(File(), StoreBytes(1));
+        chmod(File().c_str(), c.mode);
+        WriteBytes(said, "");
+        chmod(said.c_str(), 0666);
+        const int status = RunInChild([&] {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(4);
+            try {
+                Open();
+            } catch (const PrefsStoreError& error) {
+                WriteBytes(said, error.what());
+                _exit(0);
+            }
+            _exit(5);
+        });
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string line = ReadBytes(said);
+        EXPECT_TRUE(line.starts_with(c.line)) << line;
+        EXPECT_NE(line.find("(uid 65534)"), std::string::npos) << line;
+    }
+    chmod(dir_.c_str(), 0700);
 }

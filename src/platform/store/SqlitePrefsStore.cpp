@@ -1,9 +1,11 @@
 #include "platform/store/SqlitePrefsStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -93,6 +97,57 @@ std::string Said(sqlite3* db) {
     return EscapedText(sqlite3_errmsg(db));
 }
 
+// Below this much room a failed write is taken for a full disk: SQLite says
+// "disk I/O error" when it cannot grow its -shm file, for one.
+constexpr std::uint64_t kNearlyFull = 1024 * 1024;
+
+// SQLite's words, and what the system said where those hide it.
+std::string Explained(sqlite3* db, const fs::path& file) {
+    const std::string said = Said(db);
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code != SQLITE_IOERR && code != SQLITE_CANTOPEN) return said;
+    // Set for these two codes only; for others it would be an older error's.
+    const int error = sqlite3_system_errno(db);
+    if (error == ENOSPC || error == EDQUOT) return said + ": the disk is full";
+    struct statvfs disk {};
+    if (code == SQLITE_IOERR && ::statvfs(file.parent_path().c_str(), &disk) == 0) {
+        const std::uint64_t room = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+        if (room < kNearlyFull)
+            return said + ": the disk is full (" + std::to_string(room / 1024) + " KiB free)";
+    }
+    if (error != 0) return said + " (" + std::strerror(error) + ")";
+    return said;
+}
+
+std::string UserName(uid_t uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    std::string name = "uid " + std::to_string(uid);
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        name = "user " + EscapedText(found->pw_name) + " (" + name + ")";
+    return name;
+}
+
+// Why this process may not read and write the store or a file beside it, in
+// words a player can act on; empty when nothing stands in the way.
+std::string AccessProblem(const fs::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::path path = file;
+        path += suffix;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) continue;
+        if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0) continue;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        std::string why = "permission denied: " + path.filename().string() + " (mode " + mode +
+                          ") belongs to " + UserName(info.st_uid);
+        if (info.st_uid != ::geteuid()) why += ", and the game runs as " + UserName(::geteuid());
+        return why;
+    }
+    return {};
+}
+
 class Connection {
   public:
     Connection() = default;
@@ -101,14 +156,18 @@ class Connection {
         const int rc = sqlite3_open_v2(file.c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            std::string reason = db_ ? Said(db_) : sqlite3_errstr(rc);
+            std::string reason = db_ ? Explained(db_, file) : sqlite3_errstr(rc);
+            if (const std::string access = AccessProblem(file); !access.empty())
+                reason = (db_ ? Said(db_) : std::string(sqlite3_errstr(rc))) + " (" + access + ")";
             Close();
             Fail("cannot open progress store " + file.string() + ": " + reason);
         }
         // SQLite quietly opens a file it may not write read-only; every write would fail.
         if (sqlite3_db_readonly(db_, "main") == 1) {
             Close();
-            Fail("cannot write to progress store " + file.string() + ": Permission denied");
+            const std::string access = AccessProblem(file);
+            Fail("cannot write to progress store " + file.string() + ": " +
+                 (access.empty() ? "Permission denied" : access));
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -171,7 +230,7 @@ void Check(int rc, sqlite3* db, const fs::path& file) {
         case SQLITE_LOCKED:
             Fail("progress store " + file.string() + " is in use by another program");
         default:
-            Fail("cannot open progress store " + file.string() + ": " + Said(db));
+            Fail("cannot open progress store " + file.string() + ": " + Explained(db, file));
     }
 }
 
@@ -264,11 +323,113 @@ std::optional<std::string> UnwritableFormat(const fs::path& file) {
            ") is one this game cannot write";
 }
 
-// Reads a store of ours into `values`; throws Damaged for anything else. Rows we
-// never write are left out and their keys added to `dropped`: one odd value must
-// not cost the player everything else.
-Found Examine(sqlite3* db, const fs::path& file, std::map<std::string, Value, std::less<>>& values,
-              std::vector<std::string>& dropped) {
+bool IsDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
+}
+
+// What reading a store of ours found. Damage SQLite reports, in the header or
+// in a page, costs only the rows it hides: the rest is kept.
+struct Findings {
+    std::map<std::string, Value, std::less<>> values;  // every row that reads as one we write
+    std::vector<std::string> dropped;                  // rows we never write
+    std::vector<std::string> doubled;     // keys with two rows: the index is out of order
+    std::vector<std::string> disordered;  // neighbours met out of order
+    std::string damage;                   // what stopped a read, or a damaged header
+
+    bool Clean() const {
+        return dropped.empty() && doubled.empty() && disordered.empty() && damage.empty();
+    }
+};
+
+// The prefs table with our three columns, whatever the header says.
+bool HasOurTable(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM pragma_table_info('prefs')", -1, &raw,
+                       nullptr);
+    Statement stmt(raw);
+    if (!raw || sqlite3_step(raw) != SQLITE_ROW) return false;
+    const auto* names = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    return names && std::string_view(names) == "key,type,value";
+}
+
+// A damaged header rather than another program's mark: one byte off ours.
+bool OneByteOff(std::int64_t id) {
+    int differ = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        differ += ((id >> shift) & 0xff) != ((kApplicationId >> shift) & 0xff);
+    return differ == 1 && (id >> 32) == 0;
+}
+
+// Reads every row into `found`, past damage: a scan from the front stops at a
+// bad page, one from the back then reads what lies beyond it. A key met twice
+// (an index out of order, which quick_check does not see) keeps the row a
+// lookup of that key returns, the one every write since has replaced.
+void ReadRows(sqlite3* db, const fs::path& file, Findings& found) {
+    std::set<std::string, std::less<>> seen;
+    auto scan = [&](const char* sql, bool forward) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        Statement rows(raw);
+        if ((rc & 0xff) == SQLITE_ERROR) throw Damaged{Said(db)};  // no such table/column
+        Check(rc, db, file);
+        std::set<std::string, std::less<>> thisScan;
+        std::optional<std::string> previous;
+        for (;;) {
+            const int step = sqlite3_step(rows.get());
+            if (step == SQLITE_DONE) return true;
+            if (step != SQLITE_ROW && IsDamage(step)) {
+                if (found.damage.empty()) found.damage = Said(db);
+                return false;
+            }
+            Check(step, db, file);
+            std::string key = KeyBytes(rows.get());
+            const bool textKey = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT;
+            if (!thisScan.insert(key).second) {
+                if (std::find(found.doubled.begin(), found.doubled.end(), key) ==
+                    found.doubled.end())
+                    found.doubled.push_back(key);
+                continue;
+            }
+            if (!seen.insert(key).second) continue;  // the front scan read it already
+            if (forward && textKey && previous && key < *previous) {
+                for (const std::string* k : {&*previous, &key})
+                    if (std::find(found.disordered.begin(), found.disordered.end(), *k) ==
+                        found.disordered.end())
+                        found.disordered.push_back(*k);
+            }
+            if (textKey) previous = key;
+            Value value;
+            if (textKey && ReadValue(rows.get(), value)) {
+                found.values.emplace(std::move(key), std::move(value));
+            } else {
+                found.dropped.push_back(std::move(key));
+            }
+        }
+    };
+    if (!scan("SELECT key, type, value FROM prefs", true))
+        scan("SELECT key, type, value FROM prefs ORDER BY key DESC", false);
+
+    for (const std::string& key : found.doubled) {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs WHERE key = ?", -1, &raw,
+                           nullptr);
+        Statement lookup(raw);
+        if (!raw) continue;
+        sqlite3_bind_text64(raw, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (sqlite3_step(raw) != SQLITE_ROW) continue;  // the lookup misses both: keep the first
+        Value value;
+        if (ReadValue(raw, value)) {
+            found.values.insert_or_assign(key, std::move(value));
+        } else if (found.values.erase(key) > 0) {
+            found.dropped.push_back(key);
+        }
+    }
+}
+
+// Reads a store of ours into `found`; throws Damaged for a file that is none
+// of ours, or whose rows cannot be reached at all.
+Found Examine(sqlite3* db, const fs::path& file, Findings& found) {
     // Here an error means a schema SQLite cannot read ("unsupported file
     // format", a malformed schema): the file, not the folder, is at fault.
     auto pragma = [&](const char* sql) {
@@ -288,32 +449,25 @@ Found Examine(sqlite3* db, const fs::path& file, std::map<std::string, Value, st
         QuickCheck(db, file);
         return Found::Empty;
     }
-    if (applicationId != kApplicationId) throw Damaged{"not a progress store of this game"};
+    const bool ourTable = HasOurTable(db);
+    if (applicationId != kApplicationId && !(ourTable && OneByteOff(applicationId)))
+        throw Damaged{"not a progress store of this game"};
     if (version > kSchemaVersion) {
         throw Damaged{"written by a newer version of the game, schema " + std::to_string(version)};
     }
-    if (version < kSchemaVersion) throw Damaged{"unknown schema " + std::to_string(version)};
-    QuickCheck(db, file);
-
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
-    Statement rows(raw);
-    if ((rc & 0xff) == SQLITE_ERROR) throw Damaged{Said(db)};  // no such table/column
-    Check(rc, db, file);
-    for (;;) {
-        const int step = sqlite3_step(rows.get());
-        Check(step, db, file);
-        if (step == SQLITE_DONE) break;
-        Value value;
-        const bool textKey = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT;
-        const bool known = ReadValue(rows.get(), value);
-        std::string key = KeyBytes(rows.get());
-        if (textKey && known) {
-            values.emplace(std::move(key), std::move(value));
-        } else {
-            dropped.push_back(std::move(key));
-        }
+    if (version < kSchemaVersion && !ourTable)
+        throw Damaged{"unknown schema " + std::to_string(version)};
+    if (applicationId != kApplicationId) {
+        found.damage = "its header is damaged: application id " + std::to_string(applicationId);
+    } else if (version < kSchemaVersion) {
+        found.damage = "its header is damaged: schema " + std::to_string(version);
     }
+    try {
+        QuickCheck(db, file);
+    } catch (const Damaged& damaged) {
+        if (found.damage.empty()) found.damage = damaged.reason;
+    }
+    ReadRows(db, file, found);
     return Found::Ours;
 }
 
@@ -441,31 +595,260 @@ bool Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, error));
 }
 
-// Renames the file (and its WAL, which would otherwise be replayed into the new
-// store) to prefs.sqlite.damaged-YYYYMMDD-HHMMSS[-N]. Never deletes anything.
-fs::path MoveAside(const fs::path& file, const std::string& reason) {
+// Key, type and value as we store them; the value only for a write.
+void Bind(sqlite3_stmt* stmt, const std::string& key, const Value* value) {
+    sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (!value) return;
+    sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()));
+    if (const int* i = std::get_if<int>(value)) {
+        sqlite3_bind_int(stmt, 3, *i);
+    } else if (const float* f = std::get_if<float>(value)) {
+        if (std::isnan(*f)) {
+            sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
+        } else {
+            sqlite3_bind_double(stmt, 3, *f);
+        }
+    } else {
+        const std::string& text = std::get<std::string>(*value);
+        sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+}
+
+// The files SQLite keeps beside a store; a -journal is a rollback journal.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Replacing a damaged store, in steps a kill may come between; the next start
+// finishes or undoes what it finds (FinishInterruptedMend):
+//   the mended store is written and made durable as prefs.sqlite.new, and the
+//   notice as prefs.sqlite.notice; the damaged file and the files SQLite keeps
+//   beside it go into the folder prefs.sqlite.damaged-STAMP.moving, which then
+//   loses its ".moving" in one step; prefs.sqlite.new becomes prefs.sqlite.
+// So a file never loses its -wal, and a new file never finds an old one's.
+const char* const kMendSteps[] = {
+    "mended store written", "notice kept",    "aside folder made",  "file moved", "-wal moved",
+    "-shm moved",           "-journal moved", "aside folder named", "switched",
+};
+void (*mendHook)(const char*) = nullptr;
+
+void Reached(const char* step) {
+    if (mendHook) mendHook(step);
+}
+
+struct MendNames {
+    explicit MendNames(const fs::path& store)
+        : file(store), fresh(WithSuffix(store, ".new")), notice(WithSuffix(store, ".notice")) {}
+    fs::path file, fresh, notice;
+};
+
+constexpr std::string_view kMoving = ".moving";
+
+// Says why a step of moving the store aside failed; the next start carries on.
+[[noreturn]] void MendFailed(const fs::path& file, const std::string& what, int error) {
+    Fail("progress store " + file.string() + " could not be mended: " + what + ": " +
+         std::strerror(error));
+}
+
+void Sync(const fs::path& path, const fs::path& file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) MendFailed(file, "cannot open " + path.string(), errno);
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0) MendFailed(file, "cannot sync " + path.string(), error);
+}
+
+void Rename(const fs::path& from, const fs::path& to, const fs::path& file) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        MendFailed(file, "cannot rename " + from.string() + " to " + to.string(), errno);
+}
+
+// Our own leftovers of a mend a kill cut short: a half-written new store.
+void RemoveUnfinished(const fs::path& fresh) {
+    std::error_code ignored;
+    fs::remove(fresh, ignored);
+    for (const char* suffix : kCompanions) fs::remove(WithSuffix(fresh, suffix), ignored);
+}
+
+// prefs.sqlite.damaged-YYYYMMDD-HHMMSS[-N], not yet taken by anything.
+fs::path AsideName(const fs::path& file) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-
     const fs::path base = WithSuffix(file, std::string(".damaged-") + stamp);
     fs::path target = base;
-    for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n) {
+    for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")) ||
+                    Exists(WithSuffix(target, std::string(kMoving)));
+         ++n) {
         target = WithSuffix(base, "-" + std::to_string(n));
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path from = WithSuffix(file, suffix);
-        if (*suffix && !Exists(from)) continue;
-        std::error_code error;
-        fs::rename(from, WithSuffix(target, suffix), error);
-        if (error) {
-            Fail("progress store " + file.string() + " could not be read (" + reason +
-                 ") nor moved aside: " + error.message());
+    return target;
+}
+
+// The moving folder, filled, gets its final name in one step.
+void NameAside(const fs::path& moving, const fs::path& file) {
+    fs::path aside = moving.string().substr(0, moving.string().size() - kMoving.size());
+    if (Exists(aside)) aside = AsideName(file);
+    Sync(moving, file);
+    Rename(moving, aside, file);
+    Sync(file.parent_path(), file);
+}
+
+// The damaged file and what SQLite keeps beside it, into the moving folder; the
+// file first, so that a kill never leaves it in place without its -wal.
+void MoveInto(const fs::path& moving, const fs::path& file, bool steps) {
+    const fs::path inside = moving / file.filename();
+    if (Exists(file)) Rename(file, inside, file);
+    if (steps) Reached(kMendSteps[3]);
+    for (std::size_t i = 0; i < std::size(kCompanions); ++i) {
+        const fs::path companion = WithSuffix(file, kCompanions[i]);
+        if (Exists(companion)) Rename(companion, WithSuffix(inside, kCompanions[i]), file);
+        if (steps) Reached(kMendSteps[4 + i]);
+    }
+}
+
+// A store file holding `values`, complete and on the disk when this returns.
+// Written in rollback mode: no -wal to lose when it is renamed; opening it
+// as the store turns WAL on, as for any store of ours.
+void WriteStore(const fs::path& target, const std::map<std::string, Value, std::less<>>& values,
+                const fs::path& file) {
+    RemoveUnfinished(target);
+    {
+        Connection db(target);
+        db.KeepCheckpointOnClose(true);
+        sqlite3* handle = db.get();
+        auto failed = [&] {
+            Fail("progress store " + file.string() + " could not be mended: cannot write " +
+                 target.string() + ": " + Explained(handle, target));
+        };
+        if (sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr,
+                         nullptr, nullptr) != SQLITE_OK)
+            failed();
+        const std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateTable +
+                                ";PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) failed();
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(handle, "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?)", -1, &raw,
+                           nullptr);
+        Statement insert(raw);
+        if (!raw) failed();
+        for (const auto& [key, value] : values) {
+            Bind(raw, key, &value);
+            if (sqlite3_step(raw) != SQLITE_DONE) failed();
+            sqlite3_reset(raw);
+            sqlite3_clear_bindings(raw);
+        }
+        if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) failed();
+    }
+    for (const char* suffix : kCompanions) {
+        if (Exists(WithSuffix(target, suffix)))
+            MendFailed(file, "its journal " + WithSuffix(target, suffix).string() + " stayed", EIO);
+    }
+    Sync(target, file);
+}
+
+void WriteNotice(const fs::path& path, const std::string& line, const fs::path& file) {
+    const fs::path part = WithSuffix(path, ".part");
+    const int fd =
+        ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) MendFailed(file, "cannot write " + part.string(), errno);
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    const int error = written ? 0 : errno;
+    ::close(fd);
+    if (!written) MendFailed(file, "cannot write " + part.string(), error ? error : EIO);
+    Sync(part, file);
+    Rename(part, path, file);
+}
+
+// Puts a store holding `values` in place of the damaged one (closed by now),
+// which goes aside with what lies beside it; the notice, made by `say` from
+// where the file goes, is said again at each start until a store closes
+// cleanly. Returns where the damaged file is now.
+fs::path Mend(const fs::path& file, const std::map<std::string, Value, std::less<>>& values,
+              const std::function<std::string(const fs::path&)>& say) {
+    const MendNames names(file);
+    const fs::path dir = file.parent_path();
+    const fs::path aside = AsideName(file);
+    const fs::path moving = WithSuffix(aside, std::string(kMoving));
+    WriteStore(names.fresh, values, file);
+    Sync(dir, file);
+    Reached(kMendSteps[0]);
+    WriteNotice(names.notice, say(aside / file.filename()), file);
+    Sync(dir, file);
+    Reached(kMendSteps[1]);
+    if (::mkdir(moving.c_str(), 0700) != 0)
+        MendFailed(file, "cannot make " + moving.string(), errno);
+    Sync(dir, file);
+    Reached(kMendSteps[2]);
+    MoveInto(moving, file, true);
+    NameAside(moving, file);
+    Reached(kMendSteps[7]);
+    Rename(names.fresh, file, file);
+    Sync(dir, file);
+    Reached(kMendSteps[8]);
+    return aside / file.filename();
+}
+
+// What a kill left of a mend, finished or undone, before anything else looks at
+// the store; returns the notice of a mend not yet known to be said.
+std::string FinishInterruptedMend(const fs::path& file) {
+    const MendNames names(file);
+    const std::string prefix = file.filename().string() + ".damaged-";
+    std::error_code error;
+    std::vector<fs::path> movings;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.starts_with(prefix) && name.ends_with(kMoving) &&
+            fs::is_directory(fs::symlink_status(it->path(), ignored)))
+            movings.push_back(it->path());
+    }
+    for (const fs::path& moving : movings) {
+        if (Exists(moving / file.filename())) {
+            // The damaged file went first: what is still beside it is its own.
+            MoveInto(moving, file, false);
+            NameAside(moving, file);
+        } else if (::rmdir(moving.c_str()) != 0) {
+            NameAside(moving, file);  // not empty, yet not ours to judge: kept aside whole
+        } else {
+            // Nothing moved yet: the damaged file is in place and is mended again.
+            RemoveUnfinished(names.fresh);
+            fs::remove(names.notice, error);
         }
     }
-    return target;
+    if (Exists(names.fresh)) {
+        // Complete once its notice is written; then only the last rename was missing.
+        if (!Exists(file) && Exists(names.notice)) {
+            bool strays = false;
+            for (const char* suffix : kCompanions)
+                strays = strays || Exists(WithSuffix(file, suffix));
+            if (strays) {
+                // Not the new store's: they go aside too rather than into it.
+                const fs::path moving = WithSuffix(AsideName(file), std::string(kMoving));
+                if (::mkdir(moving.c_str(), 0700) != 0)
+                    MendFailed(file, "cannot make " + moving.string(), errno);
+                MoveInto(moving, file, false);
+                NameAside(moving, file);
+            }
+            Rename(names.fresh, file, file);
+            Sync(file.parent_path(), file);
+        } else {
+            RemoveUnfinished(names.fresh);
+        }
+    }
+    fs::remove(WithSuffix(names.notice, ".part"), error);
+    if (!fs::is_regular_file(fs::symlink_status(names.notice, error))) return {};
+    std::ifstream in(names.notice, std::ios::binary);
+    std::string line(4096, '\0');
+    in.read(line.data(), static_cast<std::streamsize>(line.size()));
+    line.resize(static_cast<std::size_t>(in.gcount()));
+    // Written by us, already printable; a byte that is not stays off the terminal.
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return line;
 }
 
 struct Pending {
@@ -497,6 +880,9 @@ struct SqlitePrefsStore::Backend {
         clear = {};
         db.KeepCheckpointOnClose(true);
         db.Close();
+        // A store that ran and closed has had its notice said.
+        std::error_code ignored;
+        fs::remove(WithSuffix(file, ".notice"), ignored);
     }
 
     void Queue(std::string_view key, const Value* value) {
@@ -637,7 +1023,7 @@ struct SqlitePrefsStore::Backend {
         sqlite3* handle = db.get();
         auto ok = [&](int rc) {
             if (rc == SQLITE_OK || rc == SQLITE_DONE) return true;
-            if (error.empty()) error = Said(handle);
+            if (error.empty()) error = Explained(handle, file);
             return false;
         };
         auto step = [&](const Statement& stmt) {
@@ -652,24 +1038,7 @@ struct SqlitePrefsStore::Backend {
         for (auto it = batch.changes.begin(); good && it != batch.changes.end(); ++it) {
             const std::string& key = it->first;
             const std::optional<Value>& value = it->second;
-            sqlite3_stmt* stmt = value ? upsert.get() : remove.get();
-            sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-            if (value) {
-                sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()));
-                if (const int* i = std::get_if<int>(&*value)) {
-                    sqlite3_bind_int(stmt, 3, *i);
-                } else if (const float* f = std::get_if<float>(&*value)) {
-                    if (std::isnan(*f)) {
-                        sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
-                    } else {
-                        sqlite3_bind_double(stmt, 3, *f);
-                    }
-                } else {
-                    const std::string& text = std::get<std::string>(*value);
-                    sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC,
-                                        SQLITE_UTF8);
-                }
-            }
+            Bind(value ? upsert.get() : remove.get(), key, value ? &*value : nullptr);
             good = step(value ? upsert : remove);
         }
         if (good) good = ok(sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr));
@@ -713,90 +1082,191 @@ void Report(const std::string& line, std::string* notice) {
         Debug::Warn(line);
     }
 }
+
+// What a store that cannot be saved still serves for this run.
+class MemoryCopy final : public MapPrefsStore {
+  public:
+    explicit MemoryCopy(Map values) { values_ = std::move(values); }
+};
+
+// The values of a store we may only read, as they are in its file: SQLite is
+// told the file cannot change, so it looks for no -wal or -shm beside it.
+std::map<std::string, Value, std::less<>> ReadOnlyValues(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Findings found;
+    try {
+        if (rc == SQLITE_OK) Examine(raw, file, found);
+    } catch (const Damaged&) {
+        found.values.clear();
+    } catch (const PrefsStoreError&) {
+        found.values.clear();
+    }
+    sqlite3_close_v2(raw);
+    return std::move(found.values);
+}
+
+bool ReadPastDamage(sqlite3* db, const fs::path& file, Findings& found) {
+    try {
+        Exec(db, "PRAGMA writable_schema=ON", file);  // only read; the file is moved aside
+        Examine(db, file, found);
+        return true;
+    } catch (const Damaged&) {
+        return false;
+    } catch (const PrefsStoreError&) {
+        return false;
+    }
+}
+
+std::string Count(std::size_t n) {
+    return std::to_string(n) + " value(s)";
+}
 }  // namespace
+
+void SqlitePrefsStore::SetMendHook(void (*hook)(const char* step)) {
+    mendHook = hook;
+}
+
+std::vector<std::string> SqlitePrefsStore::MendSteps() {
+    return {std::begin(kMendSteps), std::end(kMendSteps)};
+}
 
 std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std::string* notice) {
     PrepareFolder(dataDir);
     const fs::path file = dataDir / kFileName;
+    // A notice a kill may have kept from being said; said again until a store closes.
+    const std::string pending = FinishInterruptedMend(file);
+    auto say = [&](std::string line) {
+        if (!pending.empty() && line != pending)
+            line = line.empty() ? pending : pending + "; then " + line;
+        if (!line.empty()) Report(line, notice);
+    };
 
     // Not ours to move or replace: the game plays on without saving.
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (auto reason = NotAFile(file)) {
+        say("progress store " + file.string() + " cannot be used (" + *reason +
+            "); left as it is, starting from defaults, and progress is not saved this run");
+        return PrefsStore::InMemory();
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
         if (auto reason = NotAFile(WithSuffix(file, suffix))) {
-            Report("progress store " + file.string() + " cannot be used (" + *reason +
-                       "); left as it is, starting from defaults, and progress is not saved "
-                       "this run",
-                   notice);
-            return PrefsStore::InMemory();
+            // The store itself still reads: this run keeps what it holds.
+            Map values = Exists(file) ? ReadOnlyValues(file) : Map();
+            say("progress store " + file.string() + " cannot be used (" + *reason + "); " +
+                (values.empty() ? std::string("left as it is, starting from defaults,")
+                                : "left as it is, its " + Count(values.size()) + " read,") +
+                " and progress is not saved this run until " +
+                WithSuffix(file, suffix).filename().string() + " is moved away");
+            return std::make_unique<MemoryCopy>(std::move(values));
         }
     }
 
-    Map values;
-    Connection connection(file);
-    std::string line;
-    Found found = Found::Empty;
-    bool keepValues = false;  // salvaged from a moved file: written to the fresh one
-    auto reopen = [&](const std::string& reason) {
-        connection.Close();
-        const fs::path moved = MoveAside(file, reason);
-        connection = Connection(file);
-        Map none;
-        std::vector<std::string> ignored;
+    Findings found;
+    Found kind = Found::Empty;
+    std::string problem;  // what is wrong with the file, when it is mended
+    std::string keeping;  // how the kept values are named
+    {
+        Connection connection(file);
         try {
-            found = Examine(connection.get(), file, none, ignored);
-        } catch (const Damaged& again) {
-            Fail("cannot create progress store " + file.string() + ": " + again.reason);
+            try {
+                kind = Examine(connection.get(), file, found);
+            } catch (const Damaged& damaged) {
+                // SQLite refuses a file shorter than its header says, and a
+                // schema it cannot parse, unless told to look past them.
+                found = {};
+                if (!ReadPastDamage(connection.get(), file, found) || found.values.empty()) throw;
+                if (found.damage.empty()) found.damage = damaged.reason;
+            }
+            std::vector<std::string> held;
+            if (!found.dropped.empty())
+                held.push_back(std::to_string(found.dropped.size()) +
+                               " value(s) of unknown kind (" + KeyList(found.dropped) +
+                               "), left out");
+            if (!found.doubled.empty())
+                held.push_back("two rows for one key (" + KeyList(found.doubled) +
+                               "), the one a lookup finds kept");
+            if (!found.disordered.empty())
+                held.push_back("keys out of order (" + KeyList(found.disordered) + ")");
+            std::string holds;
+            for (const std::string& part : held) holds += (holds.empty() ? "" : "; ") + part;
+            if (!found.damage.empty()) {
+                problem = "could not be read whole (" + found.damage + ")" +
+                          (holds.empty() ? "" : " and holds " + holds);
+                keeping = "keeping the " + Count(found.values.size()) + " that still read";
+            } else if (auto format = UnwritableFormat(file)) {
+                problem =
+                    "cannot be written: " + *format + (holds.empty() ? "" : "; it holds " + holds);
+                keeping = "keeping its " + Count(found.values.size());
+            } else if (!holds.empty()) {
+                problem = "holds " + holds;
+                keeping = (found.dropped.empty() ? "keeping its " : "keeping the other ") +
+                          Count(found.values.size());
+            }
+        } catch (const Damaged& damaged) {
+            problem = "could not be read (" + damaged.reason + ")";
+            found.values.clear();
         }
-        return moved;
-    };
-    try {
-        std::vector<std::string> dropped;
-        found = Examine(connection.get(), file, values, dropped);
-        if (auto format = UnwritableFormat(file)) {
-            // Readable still: what it holds goes on in a fresh file.
-            const fs::path moved = reopen(*format);
-            line = "progress store " + file.string() + " cannot be written: " + *format +
-                   "; moved aside to " + moved.string() +
-                   (values.empty()
-                        ? " and starting from defaults"
-                        : " and keeping its " + std::to_string(values.size()) + " value(s)");
-            keepValues = !values.empty();
-        } else if (!dropped.empty()) {
-            const std::string what = std::to_string(dropped.size()) + " value(s) of unknown kind";
-            const fs::path moved = reopen("holds " + what);
-            line = "progress store " + file.string() + " holds " + what + " (" + KeyList(dropped) +
-                   "), left out; moved aside to " + moved.string() +
-                   (values.empty()
-                        ? " and starting from defaults"
-                        : " and keeping the other " + std::to_string(values.size()) + " value(s)");
-            keepValues = !values.empty();
+        // Closed before the file moves; until the file is known to be ours,
+        // closing checkpoints nothing into it.
+        if (!problem.empty()) connection.Close();
+        if (problem.empty()) {
+            std::unique_ptr<Backend> backend;
+            try {
+                Exec(connection.get(), "PRAGMA journal_mode=WAL", file);
+                if (kind == Found::Empty) Create(connection.get(), file);
+                // Off the main thread except for Save, so a commit may wait for the disk.
+                Exec(connection.get(), "PRAGMA synchronous=FULL", file);
+                connection.KeepCheckpointOnClose(true);
+                backend = std::make_unique<Backend>(std::move(connection), file);
+            } catch (const Damaged& damaged) {
+                Fail("cannot create progress store " + file.string() + ": " + damaged.reason);
+            }
+            say({});
+            return std::unique_ptr<SqlitePrefsStore>(
+                new SqlitePrefsStore(std::move(backend), std::move(found.values)));
         }
-    } catch (const Damaged& damaged) {
-        const fs::path moved = reopen(damaged.reason);
-        line = "progress store " + file.string() + " could not be read (" + damaged.reason +
-               "); moved aside to " + moved.string() + " and starting from defaults";
-        values.clear();
     }
 
-    std::unique_ptr<Backend> backend;
+    // Damaged: what still reads goes into a new file first, then the old one
+    // goes aside with what lies beside it. Said before the switch, so a kill
+    // cannot lose the line (it is said again at the next start).
+    const std::string tail =
+        found.values.empty() ? " and starting from defaults" : " and " + keeping;
+    std::string line;
+    Mend(file, found.values, [&](const fs::path& moved) {
+        line = "progress store " + file.string() + " " + problem + "; moved aside to " +
+               moved.string() + tail;
+        return line;
+    });
+
+    Connection connection(file);
+    Findings again;
     try {
+        kind = Examine(connection.get(), file, again);
+        if (!again.Clean() || again.values.size() != found.values.size())
+            throw Damaged{"the mended file does not read back"};
         Exec(connection.get(), "PRAGMA journal_mode=WAL", file);
-        if (found == Found::Empty) Create(connection.get(), file);
-        // Off the main thread except for Save, so a commit may wait for the disk.
         Exec(connection.get(), "PRAGMA synchronous=FULL", file);
-        connection.KeepCheckpointOnClose(true);
-        backend = std::make_unique<Backend>(std::move(connection), file);
     } catch (const Damaged& damaged) {
         Fail("cannot create progress store " + file.string() + ": " + damaged.reason);
     }
-    std::unique_ptr<SqlitePrefsStore> store(
-        new SqlitePrefsStore(std::move(backend), std::move(values)));
-    if (keepValues) {
-        // At once, so a crash now cannot lose what the moved file no longer serves.
-        for (const auto& [key, value] : store->values_) store->backend_->Queue(key, &value);
-        store->Save();  // a failure is reported by the writer and retried
-    }
-    if (!line.empty()) Report(line, notice);
-    return store;
+    connection.KeepCheckpointOnClose(true);
+    auto backend = std::make_unique<Backend>(std::move(connection), file);
+    say(line);
+    return std::unique_ptr<SqlitePrefsStore>(
+        new SqlitePrefsStore(std::move(backend), std::move(again.values)));
 }
 
 SqlitePrefsStore::SqlitePrefsStore(std::unique_ptr<Backend> backend, Map values)

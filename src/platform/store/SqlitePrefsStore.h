@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/store/PrefsStore.h"
 
@@ -62,6 +63,11 @@ class SqlitePrefsStore final : public MapPrefsStore {
     SaveResult Save() override;
     std::string SaveProblem() const override;
     std::filesystem::path File() const override;
+
+    // Crash tests: called after each step of putting a mended store in place
+    // of a damaged one, by name, so that a kill can land between any two.
+    static void SetMendHook(void (*hook)(const char* step));
+    static std::vector<std::string> MendSteps();
 
   private:
     struct Backend;
