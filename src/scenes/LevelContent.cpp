@@ -1,5 +1,8 @@
 #include "scenes/LevelContent.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -210,7 +213,91 @@ class Reader {
     std::string file_;
 };
 
+// The words of a text, in lower case: runs of ASCII letters, digits and inner
+// hyphens ("t-rex"); anything else parts them.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    auto end = [&] {
+        while (!word.empty() && word.back() == '-') word.pop_back();
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+    };
+    for (const char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (std::isalnum(u) && u < 0x80)
+            word += static_cast<char>(std::tolower(u));
+        else if (ch == '-' && !word.empty())
+            word += ch;
+        else
+            end();
+    }
+    end();
+    return words;
+}
+
+// A number written as digits or as a word; nothing for any other word.
+std::optional<long long> NumberOf(const std::string& word) {
+    static constexpr std::array<const char*, 21> kWords = {
+        "zero",     "one",     "two",     "three",     "four",     "five",     "six",
+        "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    for (size_t n = 0; n < kWords.size(); ++n)
+        if (word == kWords[n]) return static_cast<long long>(n);
+    if (word.empty() ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    // Beyond any count or time a level can have, however many digits follow.
+    if (word.size() > 9) return 999999999LL;
+    return std::stoll(word);
+}
+
+// "stag" and "stags" name the kind "Stag".
+bool Names(const std::string& word, const std::string& kind) {
+    std::string name;
+    for (const char ch : kind)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return !name.empty() && (word == name || word == name + "s" || word == name + "es");
+}
+
+std::string Animals(int count) {
+    return std::to_string(count) + (count == 1 ? " animal" : " animals");
+}
+
 }  // namespace
+
+std::string LevelContent::Contradiction(const std::string& instruction, const Level& level,
+                                        const std::string& levelName) const {
+    const std::vector<std::string> words = Words(instruction);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (const auto number = NumberOf(word)) {
+            const std::string next = i + 1 < words.size() ? words[i + 1] : "";
+            const bool seconds = next == "second" || next == "seconds";
+            const bool minutes = next == "minute" || next == "minutes";
+            if (seconds || minutes) {
+                const std::string said = "says \"" + word + " " + next + "\" but " + levelName;
+                if (!level.timed) return said + " has no timer";
+                if (static_cast<double>(*number) * (minutes ? 60 : 1) != level.time)
+                    return said + " has " + ShortestText(level.time) + " seconds";
+                ++i;
+            } else if (*number != level.objective) {
+                return "says \"" + word + "\" but " + levelName + " has " +
+                       Animals(level.objective);
+            }
+            continue;
+        }
+        for (size_t k = 0; k < showcaseAnimals.size(); ++k)
+            if (static_cast<int>(k) != level.animal && Names(word, showcaseAnimals[k])) {
+                const bool known =
+                    level.animal >= 0 && static_cast<size_t>(level.animal) < showcaseAnimals.size();
+                return "says \"" + word + "\" but " + levelName + "'s animals are " +
+                       (known ? EscapedPiece(showcaseAnimals[static_cast<size_t>(level.animal)])
+                              : std::string("of no known kind"));
+            }
+    }
+    return "";
+}
 
 std::filesystem::path AssetPath(const std::string& name) {
     return SceneKit::AssetsFolder() / name;
@@ -295,6 +382,33 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
                    "has " + std::to_string(c.sets[s].size()) + " levels but sets.deer_jungle, " +
                        "which the result panel reads for every mode, has " +
                        std::to_string(deerJungle));
+    // The instruction panel shows the jungle entry's text in snow too: a snow
+    // level needs a jungle level of its number, and each text must hold for
+    // both levels of its number.
+    for (int mode = Selection::kDeer; mode <= Selection::kSafari; ++mode) {
+        const size_t jungleSet =
+            static_cast<size_t>(*Selection::SetIndex(mode, Selection::kJungle));
+        const size_t snowSet = static_cast<size_t>(*Selection::SetIndex(mode, Selection::kSnow));
+        const auto& jungle = c.sets[jungleSet];
+        const auto& snow = c.sets[snowSet];
+        const std::string jungleName = std::string("sets.") + kSetNames[jungleSet];
+        const std::string snowName = std::string("sets.") + kSetNames[snowSet];
+        if (snow.size() > jungle.size())
+            r.Fail(snowName, "has " + std::to_string(snow.size()) + " levels but " + jungleName +
+                                 ", whose instructions the snow levels show, has " +
+                                 std::to_string(jungle.size()));
+        for (size_t i = 0; i < jungle.size(); ++i) {
+            const std::string at = "[" + std::to_string(i) + "]";
+            std::vector<std::pair<const Level*, std::string>> levels{{&jungle[i], jungleName + at}};
+            if (i < snow.size()) levels.emplace_back(&snow[i], snowName + at);
+            for (const auto& [entry, entryName] : levels)
+                for (const auto& [level, levelName] : levels) {
+                    const std::string problem = c.Contradiction(
+                        entry->instruction, *level, level == entry ? "the level" : levelName);
+                    if (!problem.empty()) r.Fail(entryName + ".instruction", problem);
+                }
+        }
+    }
     // One weight list per mode serves both of its environments.
     const std::pair<const std::vector<int>*, const char*> weights[] = {
         {&c.weight, "weight"}, {&c.weight_new, "weight_new"}, {&c.weight_safari, "weight_safari"}};

@@ -58,6 +58,15 @@ struct LevelContent {
         return sets[static_cast<size_t>(*set)];
     }
 
+    // What an instruction text says that the level contradicts, or "" when it
+    // holds: a number of animals ("three", "3"), a kind named as in
+    // showcaseAnimals ("stag", "stags") or a time ("90 seconds"). The panel
+    // shows a level's jungle text in snow as well, so the loader holds every
+    // instruction to both environments' levels of its number.
+    // levelName stands for the level in the answer.
+    std::string Contradiction(const std::string& instruction, const Level& level,
+                              const std::string& levelName = "the level") const;
+
     // Reads and checks the file; throws ContentError.
     static LevelContent Load(const std::filesystem::path& file);
 };

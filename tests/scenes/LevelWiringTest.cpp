@@ -170,7 +170,7 @@ TEST_F(LevelWiring, EachInstructionPanelShowsItsText) {
     EXPECT_TRUE(Shown("Instruction_Panel"));
     EXPECT_TRUE(Shown("InstructionText"));
     EXPECT_EQ(Flow().Game_Elements.InstructionText->text,
-              "Raptors roam the jungle. Hunt two of them.");
+              "Raptor tracks lead into the trees. Hunt what made them.");
 }
 
 TEST_F(LevelWiring, WalkingThroughTheLevelsCoinsAddsThemToTheTotalOnce) {
