@@ -306,4 +306,74 @@ TEST_F(StoreFaults, FaultsWhileClosingLoseNothingSaved) {
     std::printf("%d cases, %d faults injected\n", cases, vfs_.Injected());
 }
 
+// Mending a damaged store on a failing disk: every write, sync and open of
+// the mend fails in turn, once or for good. Start-up stops with one line or
+// runs on; either way, once the disk is sound, the next start holds the values
+// that still read, says why, and the damaged file is aside whole.
+TEST_F(StoreFaults, MendingADamagedStoreOnAFailingDisk) {
+    auto damage = [&](const std::string& name) {
+        StaticState::ResetAll();
+        Debug::StartCapture();
+        dir_ = root_ / name;
+        vfs_.Disarm();
+        {
+            auto store = PrefsStore::Open(dir_);
+            Put(*store, kOld);
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(File().c_str(), &db);
+        sqlite3_exec(db, "INSERT INTO prefs VALUES('odd', 9, 1)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    auto asideHoldsOdd = [&] {
+        int found = 0;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (!entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) continue;
+            sqlite3* db = nullptr;
+            sqlite3_open_v2((entry.path() / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY,
+                            nullptr);
+            found += sqlite3_exec(db, "SELECT 1 FROM prefs WHERE key = 'odd'", nullptr, nullptr,
+                                  nullptr) == SQLITE_OK;
+            sqlite3_close(db);
+        }
+        return found;
+    };
+    damage("count");
+    vfs_.Disarm();
+    { PrefsStore::Open(dir_); }
+    const FaultVfs::Counts counts = vfs_.Counted();
+    ASSERT_GT(counts.writes, 0);
+    int cases = 0, stopped = 0;
+    for (Op op : {Op::Write, Op::Sync, Op::Open}) {
+        for (Mode mode : {Mode::Once, Mode::FromThenOn}) {
+            for (int n = 1; n <= counts.Of(op); ++n) {
+                SCOPED_TRACE(std::string(FaultVfs::Name(op)) + " " + std::to_string(n) + " of " +
+                             std::to_string(counts.Of(op)) + " failing " + FaultVfs::Name(mode));
+                damage("mend" + std::to_string(++cases));
+                vfs_.Arm(op, n, mode, FaultVfs::DefaultCode(op));
+                std::string notice;
+                try {
+                    auto store = PrefsStore::Open(dir_, &notice);
+                    EXPECT_EQ(Text(Get(*store)), "old");
+                } catch (const PrefsStoreError& error) {
+                    ++stopped;
+                    const std::string line = error.what();
+                    EXPECT_NE(line.find(dir_.string()), std::string::npos) << line;
+                    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+                }
+                vfs_.Disarm();
+                std::string again;
+                auto store = PrefsStore::Open(dir_, &again);
+                EXPECT_EQ(Text(Get(*store)), "old");
+                EXPECT_FALSE(store->HasKey("odd"));
+                EXPECT_NE((notice + again).find(R"(("odd"))"), std::string::npos)
+                    << notice << " / " << again;
+                EXPECT_EQ(asideHoldsOdd(), 1);
+            }
+        }
+    }
+    std::printf("%d cases, start-up stopped in %d; %d faults injected\n", cases, stopped,
+                vfs_.Injected());
+}
+
 }  // namespace
