@@ -183,8 +183,10 @@ void AdmobAdsManager::OnDestroy() {
     for (auto* ad :
          {&rewardBasedVideoHighEcpm, &rewardBasedVideoMediumEcpm, &rewardBasedVideoLowEcpm})
         if (*ad) (*ad)->Destroy();
+    for (auto& weak : letGo_)
+        if (auto ad = weak.lock()) ad->Destroy();
     for (auto& view : bannerViews_) view->Destroy();
-    if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
+    if (auto ad = rewardedInterstitialAd.Get()) ad->Destroy();
     const std::pair<MulticastEvent*, Op> subscriptions[] = {
         {&mediumECPM, kLoadInterstitial},
         {&lowEcpm, kLoadInterstitial},
@@ -699,11 +701,13 @@ void AdmobAdsManager::RewardedClosed(EcpmTier tier) {
         "QV >> Admob:rad:Closed_H_Ecpm", "QV >> Admob:rad:Closed", "QV >> Admob:rad:Closed_L_Ecpm"};
     Logging::Log(kClosed[t]);
     Send(static_cast<GA>(static_cast<int>(GA::RewardedAdClosed_H_ECPM) + t));
-    // Let go without a destroy call: the old object owes no more events.
+    // Let go without a destroy call: what the old object still owes (a reward
+    // reported after the close) is handled all the same.
     const std::string* ids[3] = {&ADMOB_ID.ADMOB_REWARDED_AD_ID_High_ECPM,
                                  &ADMOB_ID.ADMOB_REWARDED_AD_ID_Medium_ECPM,
                                  &ADMOB_ID.ADMOB_REWARDED_AD_ID_Low_ECPM};
-    RewardedAt(tier) = AdRewarded::Create(*ids[t]);
+    std::erase_if(letGo_, [](const auto& weak) { return weak.expired(); });
+    letGo_.push_back(std::exchange(RewardedAt(tier), AdRewarded::Create(*ids[t])));
     LoadRewardedVideo();
 }
 
@@ -766,8 +770,7 @@ void AdmobAdsManager::LoadRewardedInterstitial() {
 void AdmobAdsManager::adLoadCallback(std::shared_ptr<AdRewardedInterstitial> ad,
                                      std::optional<AdError> error) {
     if (error || !ad) return;  // the status stays Loading for good
-    if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
-    rewardedInterstitialAd = ad;
+    if (auto previous = rewardedInterstitialAd.Exchange(ad)) previous->Destroy();
     ad->OnAdFailedToPresentFullScreenContent += [this](const AdError&) {
         Debug::Log("Rewarded interstitial ad has failed to present.");
         MobileAdsEventExecutor::ExecuteInUpdate([this] {
@@ -806,11 +809,11 @@ void AdmobAdsManager::ShowRewardedInterstitialAd(RewardUserDelegate _delegate) {
     Logging::Log("QV >> Admob:riad:ShowCall");
     NotifyReward = std::move(_delegate);
     Send(GA::ShowRewardedInterstitialAd);
-    if (!rewardedInterstitialAd) return;
+    auto ad = rewardedInterstitialAd.Get();
+    if (!ad) return;
     Logging::Log("QV >> Admob:riad:WillDisplay");
     Send(GA::RewardedInterstitialAdWillDisplay);
-    rewardedInterstitialAd->Show(
-        [this](const Reward& reward) { userEarnedRewardCallback(reward); });
+    ad->Show([this](const Reward& reward) { userEarnedRewardCallback(reward); });
     PrefsStore& store = PrefsStore::Current();
     if (store.Get(Keys::Showing2XRewarded) == 1) store.Set(Keys::Showing2XRewarded, 0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "ads/MulticastEvent.h"
 #include "platform/core/StaticState.h"
 #include "platform/sdk/AdBannerView.h"
+#include "platform/sdk/AdHandle.h"
 #include "platform/sdk/AdInterstitial.h"
 #include "platform/sdk/AdRewarded.h"
 #include "platform/sdk/AdRewardedInterstitial.h"
@@ -34,7 +36,8 @@ class AdmobAdsManager : public MediationHandler {
 
     bool isAdmobInitialized = false;
     bool isAdmobBannerInitialized = false;
-    bool rewardedInterstitialLoaded = false;
+    // Set by the load completion on the SDK's thread, read and cleared on the main one.
+    std::atomic<bool> rewardedInterstitialLoaded{false};
     static inline RewardUserDelegate NotifyReward;
     static inline bool isSmallBannerLoaded = false;
     static inline bool isMediumBannerLoaded = false;
@@ -78,7 +81,8 @@ class AdmobAdsManager : public MediationHandler {
     std::shared_ptr<AdBannerView> SmallSmartBannerHighEcpm, SmallSmartBannermediumEcpm,
         SmallSmartBannerLowEcpm;
     std::shared_ptr<AdBannerView> MediumBannerHighEcpm, MediumBannerMediumEcpm, MediumBannerLowEcpm;
-    std::shared_ptr<AdRewardedInterstitial> rewardedInterstitialAd;
+    // Stored by the load completion on the SDK's thread, read on the main one.
+    AdHandle<AdRewardedInterstitial> rewardedInterstitialAd;
 
     void Awake() override;  // creation steps: sleep, survive loads, ids, memory gate, analytics
     void Start() override { Init(); }
@@ -324,6 +328,10 @@ class AdmobAdsManager : public MediationHandler {
     void RewardedClosed(EcpmTier tier);
     void RewardedFailedToShow(EcpmTier tier);
     void RewardedEarned(EcpmTier tier);
+    // Rewarded objects a close let go of: they may still owe an event (a reward
+    // reported after the close, a second attachment's close, a request's answer),
+    // and none may reach a gone manager.
+    std::vector<std::weak_ptr<AdRewarded>> letGo_;
 
     // The banner kinds, in the order of the analytics values' banner rows.
     enum BannerKind { kSmall = 0, kSmallAdaptive = 1, kSmallSmart = 2, kMedium = 3 };

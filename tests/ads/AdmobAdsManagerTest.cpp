@@ -287,4 +287,25 @@ TEST_F(AdmobAdsManagerTest, EventsOfADestroyedObjectOrAGoneManagerAreDropped) {
     EXPECT_EQ(M::iAdStatus, AdLoadingStatus::Loading);
 }
 
+// A rewarded object a close let go of may still owe an answer (here the second
+// close of a doubled Low attachment replaced an object whose request was out);
+// once the manager is gone, that answer reaches nothing.
+TEST_F(AdmobAdsManagerTest, AnObjectACloseLetGoNeverReachesAGoneManager) {
+    Network(R"({"formats": {"rewarded": {"high": {"sequence": ["No fill."]},
+                "medium": {"sequence": ["No fill."]}, "low": {"sequence": ["No fill.", "fill"]}}}})");
+    Ready();
+    manager->LoadRewardedVideo();
+    RunFor(1);
+    manager->ShowRewardedVideo({});
+    Step(2);
+    ASSERT_TRUE(AdFullScreen::CloseOnShow());
+    Step(2);
+    ASSERT_EQ(M::rAdStatus, AdLoadingStatus::Loading);  // two requests out, one let go
+    GameObject::Destroy(manager->gameObject());
+    Step();
+    Debug::ClearCaptured();
+    RunFor(1);
+    EXPECT_EQ(Lines(), Strings{});
+}
+
 }  // namespace

@@ -177,6 +177,44 @@ TEST_F(AdsSdkTest, EventsOfADestroyedObjectNeverReachIt) {
     EXPECT_FALSE(late->IsLoaded());
 }
 
+// An object nobody holds any more still hears what it was owed: the answer to
+// its request reaches the main thread.
+TEST_F(AdsSdkTest, AnObjectLetGoStillHearsWhatItWasOwed) {
+    MobileAds::Configure(Config(R"({"default": {"latency": 0.05}})"));
+    auto ad = AdInterstitial::Create("let go");
+    Watch(*ad, "let go");
+    ad->LoadAd(AdRequest::Builder().Build());
+    std::weak_ptr<AdInterstitial> weak = ad;
+    ad.reset();
+    size_t dropped = MobileAdsEventExecutor::DroppedCount();
+    RunFor(0.2);
+    EXPECT_EQ(Take(), (Strings{"let go loaded@sdk", "let go loaded@main"}));
+    EXPECT_EQ(MobileAdsEventExecutor::DroppedCount(), dropped);
+    EXPECT_TRUE(weak.expired());  // held only until its work had run
+}
+
+// One event is handled whole: a handler attached twice runs twice on the main
+// thread even when its first run destroys the object; what the object raises
+// after that never comes.
+TEST_F(AdsSdkTest, TheActionsOfOneEventRunTogether) {
+    MobileAds::Configure(Config(R"({"default": {"latency": 0}})"));
+    auto ad = AdInterstitial::Create("twice");
+    auto handler = [this, &ad] {
+        MobileAdsEventExecutor::ExecuteInUpdate([this, &ad] {
+            Note("loaded");
+            ad->Destroy();
+        });
+    };
+    ad->OnAdLoaded += handler;
+    ad->OnAdLoaded += handler;
+    ad->LoadAd({});
+    ad->LoadAd({});  // answered in the same frame, after the first
+    size_t dropped = MobileAdsEventExecutor::DroppedCount();
+    Step(3);
+    EXPECT_EQ(Take(), (Strings{"loaded@main", "loaded@main"}));
+    EXPECT_EQ(MobileAdsEventExecutor::DroppedCount(), dropped + 2);
+}
+
 // One full-screen ad at a time: a show opens it, the user's close closes it; a
 // show without a loaded ad, or over another ad, fails to show, and a load while
 // it shows fails at once.
@@ -228,6 +266,66 @@ TEST_F(AdsSdkTest, ARewardedAdPaysOncePerShowAndTheSimulatedViewerClosesIt) {
     EXPECT_EQ(rewards, 1);  // the viewer watched to the end, but was paid already
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(AdFullScreen::OnShow(), nullptr);
+}
+
+// Which of the earned reward and the close the network reports first is its
+// setting; the user who closes without watching earns nothing either way, and
+// the simulated viewer who watches is paid in the same order as a user.
+TEST_F(AdsSdkTest, TheNetworkReportsTheRewardBeforeOrAfterTheClose) {
+    enum Viewer { Watches, ClosesEarly, Simulated };
+    struct Case {
+        bool interstitial, rewardAfterClose;
+        Viewer viewer;
+        Strings events;
+    } cases[] = {
+        {false, false, Watches, {"reward", "closed"}},
+        {false, true, Watches, {"closed", "reward"}},
+        {false, true, ClosesEarly, {"closed"}},
+        {false, true, Simulated, {"closed", "reward"}},
+        {true, false, Watches, {"reward", "closed"}},
+        {true, true, Watches, {"closed", "reward"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.interstitial << c.rewardAfterClose << c.viewer);
+        AdNetwork::Get().Shutdown();
+        MobileAds::Configure(Config(std::string(R"({"default": {"latency": 0, )") +
+                                    (c.viewer == Simulated ? R"("close_after": 0.5, )" : "") +
+                                    R"("watch_to_end": true, "reward_after_close": )" +
+                                    (c.rewardAfterClose ? "true" : "false") + "}}"));
+        std::shared_ptr<AdFullScreen> shown;
+        if (c.interstitial) {
+            AdRewardedInterstitial::Load("ri", {}, [&](auto ad, auto) {
+                ad->OnAdDidDismissFullScreenContent += [this] { Note("closed"); };
+                shown = ad;
+            });
+            Step();
+            ASSERT_TRUE(shown);
+            std::static_pointer_cast<AdRewardedInterstitial>(shown)->Show(
+                [this](const Reward&) { Note("reward"); });
+        } else {
+            auto ad = AdRewarded::Create("r");
+            ad->OnUserEarnedReward += [this](const Reward&) { Note("reward"); };
+            ad->OnAdClosed += [this] { Note("closed"); };
+            ad->LoadAd({});
+            Step();
+            ad->Show();
+            shown = ad;
+        }
+        Step();
+        if (c.viewer == Watches) {
+            EXPECT_TRUE(AdFullScreen::RewardOnShow());
+            EXPECT_FALSE(AdFullScreen::RewardOnShow());  // earned once, whenever it is told
+            Step();
+        }
+        if (c.viewer != Simulated) {
+            EXPECT_TRUE(AdFullScreen::CloseOnShow());
+        }
+        RunFor(1);
+        Strings events;
+        for (auto& n : Take()) events.push_back(n.substr(0, n.find('@')));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(AdFullScreen::OnShow(), nullptr);
+    }
 }
 
 TEST_F(AdsSdkTest, ARewardedInterstitialComesFromItsLoadCompletionOnTheSdkThread) {
@@ -321,7 +419,9 @@ TEST_F(AdsSdkTest, ABadConfigurationNamesTheFileAndTheEntry) {
          "ads.json: initialization.adapters[0] has no name"},
         {R"({"units": {"u": {"latncy": 1}}})",
          "ads.json: units.u.latncy is not a setting of a unit (latency, sequence, fill_rate, "
-         "errors, close_after, watch_to_end)"},
+         "errors, close_after, watch_to_end, reward_after_close)"},
+        {R"({"default": {"reward_after_close": 1}})",
+         "ads.json: default.reward_after_close must be true or false"},
     };
     for (const auto& c : cases) {
         std::string problem;

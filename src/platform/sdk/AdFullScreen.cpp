@@ -1,5 +1,7 @@
 #include "platform/sdk/AdFullScreen.h"
 
+#include <utility>
+
 #include "platform/sdk/AdNetwork.h"
 
 namespace {
@@ -28,7 +30,7 @@ void AdFullScreen::ShowAd() {
         return;
     }
     state_ = State::Showing;
-    rewarded_ = false;
+    rewarded_ = rewardOwed_ = false;
     auto self = std::static_pointer_cast<AdFullScreen>(shared_from_this());
     network.onShow = self;
     OnSdkThread(0, [](AdObject& ad) { static_cast<AdFullScreen&>(ad).RaiseOpened(); });
@@ -53,6 +55,8 @@ void AdFullScreen::Close() {
     network.onShow.reset();
     state_ = State::Shown;
     OnSdkThread(0, [](AdObject& ad) { static_cast<AdFullScreen&>(ad).RaiseClosed(); });
+    if (std::exchange(rewardOwed_, false))
+        OnSdkThread(0, [](AdObject& ad) { static_cast<AdFullScreen&>(ad).RaiseReward(); });
 }
 
 void AdFullScreen::Destroyed() {
@@ -76,6 +80,10 @@ bool AdFullScreen::RewardOnShow() {
     AdFullScreen* ad = network.onShow.get();
     if (!ad || !ad->PaysReward() || ad->rewarded_) return false;
     ad->rewarded_ = true;
+    if (ad->viewer_.rewardAfterClose) {
+        ad->rewardOwed_ = true;
+        return true;
+    }
     ad->OnSdkThread(0, [](AdObject& self) { static_cast<AdFullScreen&>(self).RaiseReward(); });
     return true;
 }

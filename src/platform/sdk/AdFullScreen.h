@@ -11,7 +11,8 @@
 class AdFullScreen : public AdObject {
   public:
     // The user's side of the ad on show. False when none is on show (or, for a
-    // reward, when this kind of ad pays none or has paid already).
+    // reward, when this kind of ad pays none or has paid already). A network that
+    // reports the reward after the close (ads.json) keeps it until then.
     static bool CloseOnShow();
     static bool RewardOnShow();
     static bool ClickOnShow();
@@ -33,5 +34,6 @@ class AdFullScreen : public AdObject {
 
   private:
     void Close();
-    bool rewarded_ = false;  // StateMutex
+    bool rewarded_ = false;    // StateMutex
+    bool rewardOwed_ = false;  // StateMutex: earned, reported after the close
 };

@@ -56,6 +56,7 @@ AdNetwork::Answer AdNetwork::NextAnswer(AdFormat format, const std::string& unit
     answer.latency = b.latency;
     answer.closeAfter = b.closeAfter;
     answer.watchToEnd = b.watchToEnd;
+    answer.rewardAfterClose = b.rewardAfterClose;
     size_t n = requests_[unitId]++;
     if (!b.sequence.empty()) {
         const std::string& entry = b.sequence[std::min(n, b.sequence.size() - 1)];

@@ -53,6 +53,7 @@ class AdNetwork {
         double latency = 0;
         std::optional<double> closeAfter;
         bool watchToEnd = false;
+        bool rewardAfterClose = false;
     };
     Answer NextAnswer(AdFormat format, const std::string& unitId);
     const AdNetworkConfig& config() const { return config_; }

@@ -56,10 +56,13 @@ AdBehaviour Behaviour(const json& v, const std::string& entry, const AdBehaviour
         } else if (key == "watch_to_end") {
             if (!value.is_boolean()) throw Bad{at, "must be true or false"};
             b.watchToEnd = value.get<bool>();
+        } else if (key == "reward_after_close") {
+            if (!value.is_boolean()) throw Bad{at, "must be true or false"};
+            b.rewardAfterClose = value.get<bool>();
         } else {
             throw Bad{at,
                       "is not a setting of a unit (latency, sequence, fill_rate, errors, "
-                      "close_after, watch_to_end)"};
+                      "close_after, watch_to_end, reward_after_close)"};
         }
     }
     if (sequence && rate) throw Bad{entry, "gives both a sequence and a fill_rate"};

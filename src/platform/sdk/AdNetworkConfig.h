@@ -19,6 +19,9 @@ struct AdBehaviour {
     // (never when absent), having watched it to the end when watchToEnd.
     std::optional<double> closeAfter;
     bool watchToEnd = false;
+    // The network reports an earned reward after the close instead of before it,
+    // as some networks do.
+    bool rewardAfterClose = false;
 };
 
 // The simulated ad network, as ads.json gives it:
@@ -29,7 +32,8 @@ struct AdBehaviour {
 //    "formats": {"interstitial": {"high": BEHAVIOUR, "medium": ..., "low": ...}, ...},
 //    "units": {"UNIT ID": BEHAVIOUR}}
 // BEHAVIOUR: {"latency": S, "sequence": ["No fill.", "fill"] | "fill_rate": 0.8,
-//             "errors": ["No fill."], "close_after": S, "watch_to_end": true}
+//             "errors": ["No fill."], "close_after": S, "watch_to_end": true,
+//             "reward_after_close": true}
 // A unit's behaviour is its own entry, else that of its format and tier, else
 // the default. The tier is the last "/" part of the unit id ("…/high", "…/medium",
 // "…/low"), as our sample ids are named. Formats: interstitial, rewarded,

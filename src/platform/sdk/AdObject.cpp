@@ -34,7 +34,8 @@ void AdObject::LoadAd(const AdRequest&) {
             // Only the latest request decides the state; every request is answered.
             if (request == self.requests_ && self.state_ == State::Loading) {
                 self.state_ = answer.fill ? State::Loaded : State::Idle;
-                if (answer.fill) self.viewer_ = {answer.closeAfter, answer.watchToEnd};
+                if (answer.fill)
+                    self.viewer_ = {answer.closeAfter, answer.watchToEnd, answer.rewardAfterClose};
             }
         }
         self.Answered(answer.fill, answer.error);

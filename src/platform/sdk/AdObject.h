@@ -49,6 +49,7 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
     struct Viewer {
         std::optional<double> closeAfter;
         bool watchToEnd = false;
+        bool rewardAfterClose = false;
     } viewer_;  // from the answer that filled it
 
   private:
