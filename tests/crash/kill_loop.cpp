@@ -7,6 +7,11 @@
 //
 //   kill_loop --hunt BIN --script FILE [--runs N] [--jobs J] [--seed S] [--work DIR]
 //
+// Then a damaged store (an odd row, values in its -wal) is mended once for each
+// step of the mend, killed right after that step: the next start must finish
+// the move, keep the damaged file with its -wal, hold every value that read,
+// and say why.
+//
 // Exits 0 when every run passed; a failed run keeps its folder and says why.
 
 #include <fcntl.h>
@@ -24,7 +29,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -38,6 +45,7 @@
 #include <vector>
 
 #include "platform/store/PrefsStore.h"
+#include "platform/store/SqlitePrefsStore.h"
 
 extern char** environ;
 
@@ -336,6 +344,87 @@ RunResult Run(const Options& options, const fs::path& folder, std::optional<Cloc
     return result;
 }
 
+const char* mendKillAt = nullptr;
+void KillAtMendStep(const char* step) {
+    if (mendKillAt && std::strcmp(step, mendKillAt) == 0) ::kill(::getpid(), SIGKILL);
+}
+
+// Runs body in a child and says whether SIGKILL ended it.
+bool KilledInChild(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            body();
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One mend of a damaged store, killed after `step`; what is wrong after it.
+std::vector<std::string> MendKilledAfter(const std::string& step, const fs::path& folder) {
+    std::vector<std::string> wrong;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    const fs::path file = folder / "prefs.sqlite";
+    const fs::path wal = folder / "prefs.sqlite-wal";
+    PrefsStore::Open(folder)->SetInt("in.the.file", 1);
+    const bool damaged = KilledInChild([&] {
+        auto store = PrefsStore::Open(folder);
+        store->SetString("in.the.wal", "kept");
+        store->Save();
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "INSERT INTO prefs VALUES('odd', 9, 1)", nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+    });
+    if (!damaged || !fs::exists(wal)) return {"the damaged store could not be made"};
+    const std::string fileBytes = Bytes(file), walBytes = Bytes(wal);
+
+    if (!KilledInChild([&] {
+            mendKillAt = step.c_str();
+            SqlitePrefsStore::SetMendHook(KillAtMendStep);
+            PrefsStore::Open(folder);
+        }))
+        wrong.push_back("the mend was not killed");
+    try {
+        std::string notice;
+        auto store = PrefsStore::Open(folder, &notice);
+        if (notice.find("(\"odd\")") == std::string::npos)
+            wrong.push_back("the next start does not say why: '" + notice + "'");
+        if (store->List().size() != 2 || store->GetInt("in.the.file") != 1 ||
+            store->GetString("in.the.wal") != "kept")
+            wrong.push_back("the values that read are not all kept");
+    } catch (const std::exception& e) {
+        wrong.push_back(std::string("the store does not open: ") + e.what());
+    }
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "prefs.sqlite") continue;
+        if (!name.starts_with("prefs.sqlite.damaged-") || name.ends_with(".moving")) {
+            wrong.push_back("left behind: " + name);
+            continue;
+        }
+        ++aside;
+        if (Bytes(entry.path() / "prefs.sqlite") != fileBytes ||
+            Bytes(entry.path() / "prefs.sqlite-wal") != walBytes)
+            wrong.push_back("the damaged file or its -wal changed on the way aside");
+    }
+    if (aside != 1) wrong.push_back(std::to_string(aside) + " folders aside, not one");
+    if (wrong.empty()) fs::remove_all(folder, ignored);
+    return wrong;
+}
+
 int Usage(const std::string& problem) {
     std::cerr << "kill_loop: " << problem
               << "\nusage: kill_loop --hunt BIN --script FILE [--runs N] [--jobs J] [--seed S] "
@@ -433,6 +522,21 @@ int main(int argc, char** argv) {
               << " ended before their kill; " << commits
               << " commits had returned before the kills, " << values
               << " committed values checked; " << failed << " failed\n";
+
+    const std::vector<std::string> steps = SqlitePrefsStore::MendSteps();
+    int mendsFailed = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const fs::path folder = options.work / ("mend-" + std::to_string(i));
+        const auto wrong = MendKilledAfter(steps[i], folder);
+        if (wrong.empty()) continue;
+        ++mendsFailed;
+        std::cerr << "kill_loop: a mend killed after '" << steps[i] << "' (kept in " << folder
+                  << "):\n";
+        for (const auto& w : wrong) std::cerr << "  " << w << '\n';
+    }
+    std::cout << "kill_loop: a damaged store mended and killed after each of its " << steps.size()
+              << " steps; " << mendsFailed << " failed\n";
+    failed += mendsFailed;
     std::error_code ignored;
     if (failed == 0) fs::remove_all(options.work, ignored);
     return failed == 0 ? 0 : 1;
