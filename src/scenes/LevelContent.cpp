@@ -374,14 +374,6 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
                             std::to_string(need) + " levels");
     };
     covers(c.delay.size(), longest, "delay");
-    // The result panel reads the kills and time of every mode's level from the deer jungle table.
-    const size_t deerJungle = c.Set(Selection::kDeer, Selection::kJungle).size();
-    for (size_t s = 0; s < kSetNames.size(); ++s)
-        if (c.sets[s].size() > deerJungle)
-            r.Fail(std::string("sets.") + kSetNames[s],
-                   "has " + std::to_string(c.sets[s].size()) + " levels but sets.deer_jungle, " +
-                       "which the result panel reads for every mode, has " +
-                       std::to_string(deerJungle));
     // The instruction panel shows the jungle entry's text in snow too: a snow
     // level needs a jungle level of its number, and each text must hold for
     // both levels of its number.

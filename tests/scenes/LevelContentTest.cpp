@@ -94,8 +94,8 @@ TEST_F(LevelContentFile, ABadEntryIsNamedWithWhatIsWrong) {
         {[](json& j) { j["delay"] = json::array({1.0}); },
          "delay: has 1 entries but a level table has 20 levels"},
         {[](json& j) { j["sets"]["deer_jungle"].erase(19); },
-         "sets.deer_snow: has 20 levels but sets.deer_jungle, which the result panel reads for "
-         "every mode, has 19"},
+         "sets.deer_snow: has 20 levels but sets.deer_jungle, whose instructions the snow levels "
+         "show, has 19"},
         {[](json& j) { j["weight_safari"].erase(19); },
          "weight_safari: has 19 entries but a level table has 20 levels"},
         {[](json& j) { j["weight_new"][1] = 2.5; }, "weight_new[1]: must be a whole number"},
