@@ -152,4 +152,47 @@ TEST_F(AdsThreadStressTest, TheSdkThreadRaisesThousandsOfEventsWhileTheMainThrea
     AdsMachine::Leave();
 }
 
+// The rewarded interstitial's load completion runs on the SDK thread itself (no
+// hand-off): it stores the object and sets the loaded flag while the main thread,
+// free-running on the wall clock, asks for them, shows the ad and clears the flag
+// when it is presented. Loaded, watched and paid round after round.
+TEST_F(AdsThreadStressTest, TheRewardedInterstitialLoadsWhileTheMainThreadAsks) {
+    AdsMachine::Enter(4096);
+    ASSERT_TRUE(AdsMachine::Network(R"({"initialization": {"delay": 0},
+        "default": {"latency": 0.0005, "close_after": 0.001, "watch_to_end": true}})"));
+    world().BeginBuild();
+    M* manager = SceneKit::Node("AdmobAdsManager")->AddComponent<M>();
+    manager->enableTestAds = true;
+    manager->TestAdmob_ID = M::SampleIds("test");
+    world().EndBuild();
+    RunFor(0.5);
+    ASSERT_TRUE(manager->isAdmobInitialized);
+
+    MobileAds::UseWallClock(true);
+    // Frames until done() holds, with a pause between them for the SDK thread;
+    // false when it never did.
+    auto until = [&](auto done) {
+        for (int frame = 0; frame < 20000; ++frame) {
+            if (done()) return true;
+            world().Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return done();
+    };
+    constexpr int kRounds = 40;
+    int paid = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        manager->LoadRewardedInterstitial();
+        if (!until([&] { return manager->IsRewardedInterstitialAdReady(); })) break;
+        manager->ShowRewardedInterstitialAd([&] { ++paid; });
+        if (!until([&] { return paid > round; })) break;
+    }
+    MobileAds::UseWallClock(false);
+    RunFor(0.5);
+    EXPECT_EQ(paid, kRounds);
+    EXPECT_FALSE(manager->IsRewardedInterstitialAdReady());
+    EXPECT_EQ(M::riAdStatus, AdLoadingStatus::NotLoaded);
+    AdsMachine::Leave();
+}
+
 }  // namespace
