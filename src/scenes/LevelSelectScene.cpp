@@ -52,7 +52,10 @@ Button* LevelButton(GameObject* row, int level, const Ref<LevelSelect>& list) {
     GameObject* o = b->gameObject();
     Overlay("selected", o, rect, "highlight", {1.0f, 0.85f, 0.2f, 0.5f});
     Overlay("current", o, rect, "current_level", {0.3f, 0.9f, 0.3f, 0.6f});
-    Node("frame", o)->AddComponent<Image>()->rect = rect;
+    auto* frame = Node("frame", o)->AddComponent<Image>();
+    frame->rect = rect;
+    frame->sprite = "frame";  // a rim: a plain image would cover the button and its number
+    frame->color = {1.0f, 1.0f, 1.0f, 0.35f};
     Overlay("lock", o, rect, "lock", {0.0f, 0.0f, 0.0f, 0.6f});
     return b;
 }
