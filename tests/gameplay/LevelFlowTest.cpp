@@ -50,10 +50,10 @@ TEST_F(LevelFlow, InstructionPanelFreezesTimeUntilPlay) {
     Step();
     EXPECT_TRUE(Shown("Instruction_Panel"));
     EXPECT_EQ(Time::timeScale, 0.0f);
-    EXPECT_EQ(
-        Inspect("InstructionText"),
-        "@ Canvas/Instruction_Panel/InstructionText active=1 text='Raptors roam the jungle. Hunt "
-        "two of them.'");
+    const std::string text =
+        LevelContent::Load(AssetPath("levels.json")).Set(kDino, kJungle)[0].instruction;
+    EXPECT_EQ(Inspect("InstructionText"),
+              "@ Canvas/Instruction_Panel/InstructionText active=1 text='" + text + "'");
     EXPECT_EQ(Run("click HideInstruction\n"), "");
     EXPECT_TRUE(Shown("tutorial"));  // first play: the tutorial holds time
     EXPECT_EQ(Time::timeScale, 0.0f);
