@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "Runner.h"
-#include "Script.h"
 #include "platform/core/PrintableText.h"
 #include "platform/store/PrefsStore.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <iostream>
 #include <thread>
 
-#include "Runner.h"
 #include "gameplay/FPSInputController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PrintableText.h"
@@ -24,6 +23,7 @@
 #include "platform/window/SoundDevice.h"
 #include "platform/window/UiDrawer.h"
 #include "platform/window/Window.h"
+#include "runner/Runner.h"
 #include "scenes/BuildList.h"
 #include "state/SceneNames.h"
 

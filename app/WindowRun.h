@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
-#include "Script.h"
+#include "runner/Options.h"
+#include "runner/Script.h"
 
 // A picture of the frame at a moment of the run (seconds since it started).
 struct Screenshot {

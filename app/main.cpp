@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "Cli.h"
 
 int main(int argc, char** argv) {
     return RunHunt(argc, argv);

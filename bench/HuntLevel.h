@@ -8,8 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "Options.h"
-#include "Runner.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +16,8 @@
 #include "platform/services/Application.h"
 #include "platform/services/DataFolder.h"
 #include "platform/store/PrefsStore.h"
+#include "runner/Options.h"
+#include "runner/Runner.h"
 #include "scenes/BuildList.h"
 #include "state/PrefsKeys.h"
 #include "world/animal_spawner.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "Runner.h"
+#include "runner/Runner.h"
 #include "ads/AdsFixture.h"
 #include "platform/core/Time.h"
 

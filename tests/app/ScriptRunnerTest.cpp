@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Runner.h"
-#include "Script.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/services/Input.h"

@@ -1,7 +1,7 @@
 #include "support/SceneFixture.h"
 
-#include "Runner.h"
-#include "Script.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
 #include "platform/services/Application.h"
 #include "platform/services/DataFolder.h"
 #include "scenes/BuildList.h"

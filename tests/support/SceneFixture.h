@@ -2,7 +2,7 @@
 #include <sstream>
 #include <string>
 
-#include "Options.h"
+#include "runner/Options.h"
 #include "support/WorldFixture.h"
 
 // The game's real scenes, driven like a headless run: the build list installed,

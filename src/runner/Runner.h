@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Script.h"
 #include "platform/window/AdScreen.h"
+#include "runner/Script.h"
 
 class GameObject;
 

@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "runner/Script.h"
 
 #include <charconv>
 #include <cmath>

@@ -39,7 +39,3 @@ std::optional<PlayRequest> ParsePlay(const std::vector<std::string>& words, std:
 // Why the level a request names is not in the content tables, or null.
 std::optional<std::string> MissingLevel(const PlayRequest& request,
                                         const std::vector<std::string>& words);
-
-// Parses argv and runs what it asks for; returns the exit code (0 ok, 1 failure,
-// 2 bad argument or script line).
-int RunHunt(int argc, char** argv);

@@ -1,6 +1,6 @@
-#include "Runner.h"
+#include "runner/Runner.h"
 
-#include "Options.h"
+#include "runner/Options.h"
 
 #include <algorithm>
 #include <cmath>
