@@ -29,6 +29,8 @@
 #include "runner/Script.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelContent.h"
+#include "scenes/SceneryContent.h"
+#include "scenes/ShopContent.h"
 #include "scenes/StartScene.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
@@ -150,6 +152,8 @@ int RunGame(const Options& options) {
     LevelContent content;
     try {
         content = LevelContent::Load(AssetPath("levels.json"));
+        ShopContent::Load(AssetPath("shop.json"));
+        SceneryContent::Load(AssetPath("scenery.json"));
     } catch (const ContentError& e) {
         std::cerr << "hunt: " << e.what() << '\n';
         return 1;

@@ -10,13 +10,14 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Screen.h"
 #include "scenes/AnimalBodies.h"
+#include "scenes/Ground.h"
 #include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SceneryContent.h"
 #include "state/SceneNames.h"
 
 using namespace SceneKit;
@@ -27,11 +28,10 @@ namespace {
 // in body units (the parts of AnimalBodies), scaled with the kind.
 constexpr float kTail = 0.9f;
 constexpr float kSnout = 1.45f;
-constexpr float kGap = 1.5f;  // between one animal's snout and the next one's tail
 
 // The animals side by side along x, in profile to a camera looking along +z,
 // the row centred on the display's origin. Returns the display root.
-GameObject* BuildDisplay(const LevelContent& content) {
+GameObject* BuildDisplay(const LevelContent& content, const SceneryContent::Showcase& lineUp) {
     GameObject* display = Node("animals");
     const size_t kinds = std::min(content.showcaseAnimals.size(), content.species.size());
     std::vector<GameObject*> bodies;
@@ -47,10 +47,10 @@ GameObject* BuildDisplay(const LevelContent& content) {
         cursor += kTail * scale;
         body->transform.localPosition = {cursor, 0.0f, 0.0f};
         body->transform.localRotation = Transform::Euler({0.0f, 90.0f, 0.0f});  // facing +x
-        cursor += kSnout * scale + kGap;
+        cursor += kSnout * scale + lineUp.gap;
         bodies.push_back(body);
     }
-    const float middle = (cursor - kGap) / 2.0f;
+    const float middle = (cursor - lineUp.gap) / 2.0f;
     for (GameObject* body : bodies) body->transform.localPosition.x -= middle;
     return display;
 }
@@ -59,6 +59,8 @@ GameObject* BuildDisplay(const LevelContent& content) {
 
 void BuildAnimalsScene() {
     const LevelContent content = LevelContent::Load(AssetPath("levels.json"));
+    const SceneryContent::Showcase lineUp =
+        SceneryContent::Load(AssetPath("scenery.json")).showcase;
 
     // Reached from the pause panel, which froze game time and the sound and
     // locked the pointer for aiming; here the pointer drags the camera.
@@ -68,12 +70,8 @@ void BuildAnimalsScene() {
 
     Looks::DefineMaterials();
     Looks::SetShowroomLook();
-    GameObject* ground = Node("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
-    const glm::vec3 size{200, 1, 200};
-    ground->AddComponent<BoxCollider>()->size = size;
-    Looks::Dress(ground, MeshShape::Box, size, "ground");
-    BuildDisplay(content);
+    MakeGround(200, "ground");
+    BuildDisplay(content, lineUp);
 
     // The orbit's centre: the middle of the row at chest height, looking along
     // +z and a little down, so the camera swings in front of the row and never
@@ -92,7 +90,7 @@ void BuildAnimalsScene() {
     view->AddComponent<Camera>()->depth = 1;
     view->AddComponent<AudioListener>();
     auto* orbit = view->AddComponent<OrbitCamera>();
-    orbit->_distance = 16.0f;
+    orbit->_distance = lineUp.orbitDistance;
     orbit->Target(focus);
     view->transform.SetPosition(centre->transform.Position() +
                                 view->transform.Rotation() * glm::vec3(0, 0, -orbit->_distance));
@@ -104,7 +102,7 @@ void BuildAnimalsScene() {
     circling->transform.LookAt(centre->transform);
     circling->AddComponent<Camera>();
     auto* circle = circling->AddComponent<cam_rotate_arround>();
-    circle->value = 20.0f;
+    circle->value = lineUp.circlingSpeed;
     circle->target = centre;
 
     GameObject* canvas = Node("Canvas");

@@ -16,10 +16,10 @@
 #include "platform/kits/AS_Manager.h"
 #include "platform/kits/ScoreBoard.h"
 #include "platform/kits/WaypointGroup.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/Ground.h"
 #include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
@@ -207,12 +207,7 @@ void BuildGround() {
         Looks::SetSnowLook();
     else
         Looks::SetJungleLook();
-    // Drawn as the box it is: its top, at y 0, is where the player walks.
-    GameObject* ground = Node("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
-    const glm::vec3 size{4000, 1, 4000};
-    ground->AddComponent<BoxCollider>()->size = size;
-    Looks::Dress(ground, MeshShape::Box, size, snow ? "snow_ground" : "jungle_ground");
+    MakeGround(4000, snow ? "snow_ground" : "jungle_ground");
     Node("AS_Environment")->AddComponent<AS_Environment>()->WindSpeed = {0.5f, 0, 0};
     Node("AS_Manager")->AddComponent<AS_Manager>();
     Node("ScoreBoard")->AddComponent<ScoreBoard>();

@@ -9,6 +9,7 @@
 #include "scenes/GameplayParts.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SceneryContent.h"
 
 using namespace SceneKit;
 
@@ -89,13 +90,17 @@ void Rock(GameObject* rocks, int n, const glm::vec3& at, bool snow) {
         Transform::Euler({10.0f * Hash01(n + 11), 360.0f * Hash01(n + 13), 0});
 }
 
-constexpr int kTrees = 90;
-constexpr int kRocks = 14;
-constexpr float kTreeRadius = 2.2f;  // the crown's reach, at the largest scale 1.4 ~ 3
-constexpr float kRockRadius = 2.0f;
-// A pond (or, in the snow, a frozen lake) off to the left behind the start.
-constexpr glm::vec3 kPond{-65, 0.05f, -40};
-constexpr glm::vec3 kPondSize{30, 1, 20};
+// A tree's crown reaches its radius at scale 1, and the largest tree is this much larger.
+constexpr float kLargestTree = 1.4f;
+
+// Places the scatter's candidates in turn while fewer than its count stand.
+template <class F>
+void Scatter(const SceneryContent::Scatter& s, F&& place) {
+    for (int n = 0, placed = 0; n < s.candidates && placed < s.count; ++n) {
+        const glm::vec3 at = SpiralPoint(n, s.candidates, s.from, s.outTo, s.turn);
+        if (ClearForScenery(at, s.radius)) place(++placed, at);
+    }
+}
 
 }  // namespace
 
@@ -114,26 +119,25 @@ bool ClearForScenery(const glm::vec3& at, float radius) {
 }
 
 void BuildScenery(GameObject* parent, bool snow) {
+    const SceneryContent scenery = SceneryContent::Load(AssetPath("scenery.json"));
     GameObject* trees = Node("trees", parent);
-    for (int n = 0, placed = 0; n < 400 && placed < kTrees; ++n) {
-        const glm::vec3 at = SpiralPoint(n, 400, kClearRadius + 3, 170, 0.0f);
-        if (ClearForScenery(at, kTreeRadius * 1.4f)) Tree(trees, ++placed, at, snow);
-    }
+    SceneryContent::Scatter treePlaces = scenery.trees;
+    treePlaces.radius *= kLargestTree;
+    Scatter(treePlaces, [&](int n, const glm::vec3& at) { Tree(trees, n, at, snow); });
     GameObject* rocks = Node("rocks", parent);
-    for (int n = 0, placed = 0; n < 200 && placed < kRocks; ++n) {
-        const glm::vec3 at = SpiralPoint(n, 200, kClearRadius + 2, 120, 1.3f);
-        if (ClearForScenery(at, kRockRadius)) Rock(rocks, ++placed, at, snow);
-    }
+    Scatter(scenery.rocks, [&](int n, const glm::vec3& at) { Rock(rocks, n, at, snow); });
+    // A pond, or in the snow a frozen lake.
+    const SceneryContent::Pond& p = scenery.pond;
     GameObject* water = Node("water", parent);
-    Renderer* pond = Looks::Shape(snow ? "ice" : "pond", water, MeshShape::Plane, kPondSize,
-                                  snow ? "ice" : "water", kPond);
-    pond->transform().localRotation = Transform::Euler({0, 25, 0});
-    // Stones on the shore.
-    for (int s = 0; s < 4; ++s) {
+    Renderer* pond = Looks::Shape(snow ? "ice" : "pond", water, MeshShape::Plane,
+                                  {p.size.x, 1, p.size.y}, snow ? "ice" : "water", p.at);
+    pond->transform().localRotation = Transform::Euler({0, p.turn, 0});
+    // Stones on the shore, numbered on from the rocks.
+    for (int s = 0; s < p.shoreStones; ++s) {
         const float angle = 1.6f * static_cast<float>(s);
         const glm::vec3 at =
-            kPond + glm::vec3(17.0f * std::cos(angle), -0.05f, 12.0f * std::sin(angle));
-        Rock(water, kRocks + s + 1, at, snow);
+            p.at + glm::vec3(p.shore.x * std::cos(angle), -0.05f, p.shore.y * std::sin(angle));
+        Rock(water, scenery.rocks.count + s + 1, at, snow);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "scenes/GunSelectionScene.h"
 
-#include <array>
 #include <string>
 
 #include "frontend/gun_new_selection.h"
@@ -9,29 +8,17 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PrefsStore.h"
+#include "scenes/LevelContent.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShopContent.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
 
 using namespace SceneKit;
 
 namespace {
-
-// The carousel, in the order of the gameplay scene's gun materials ("gun_" + k).
-struct Gun {
-    const char* price;  // gun 0 is free; 1 to 5 must be plain integers
-    const char* specification;
-};
-constexpr std::array<Gun, 6> kGuns{{
-    {"0", "Bolt rifle  Power 40  Range 50  Zoom 2x"},
-    {"200", "Scout rifle  Power 50  Range 60  Zoom 3x"},
-    {"300", "Hunter rifle  Power 60  Range 70  Zoom 4x"},
-    {"800", "Marksman rifle  Power 70  Range 80  Zoom 5x"},
-    {"1500", "Long rifle  Power 85  Range 90  Zoom 6x"},
-    {"3000", "Elephant gun  Power 100  Range 100  Zoom 8x"},
-}};
 
 std::string GunMaterial(size_t k) {
     return "gun_" + std::to_string(k);
@@ -65,15 +52,16 @@ std::function<void()> Call(C* component, void (C::*handler)()) {
     };
 }
 
-gun_new_selection* BuildCarousel(GameObject* canvas) {
+// The carousel, in the order of the gameplay scene's gun materials ("gun_" + k).
+gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent::Guns& guns) {
     auto* shop = Node("gun_new_selection")->AddComponent<gun_new_selection>();
     shop->link_ = "https://play.google.com/store/apps";
 
     // The carousel opens on the gun chosen last, so what is on show is what plays.
     int shown = gun_new_selection::counter;
-    if (shown < 0 || shown >= static_cast<int>(kGuns.size())) {
+    if (shown < 0 || shown >= static_cast<int>(guns.size())) {
         Debug::Warn("gun shop: chosen gun " + std::to_string(shown) + " is not one of the " +
-                    std::to_string(kGuns.size()) + " guns; showing gun 0");
+                    std::to_string(guns.size()) + " guns; showing gun 0");
         shown = 0;
     }
 
@@ -84,14 +72,15 @@ gun_new_selection* BuildCarousel(GameObject* canvas) {
     shop->specification = specs;
     GameObject* badge = Panel("price_parent", canvas, {540, 520, 200, 50}, shown > 0);
     shop->price_parent = badge;
-    for (size_t k = 0; k < kGuns.size(); ++k) {
+    for (size_t k = 0; k < guns.size(); ++k) {
         const bool on = static_cast<int>(k) == shown;
         DressGun(Node(GunMaterial(k), models, on), GunMaterial(k));
         Label("specification_text",
               Panel("specification_" + std::to_string(k), specs, {860, 140, 380, 120}, on),
-              kGuns[k].specification, {870, 150, 360, 100});
-        Text* label =
-            Label("price_" + std::to_string(k), badge, kGuns[k].price, {550, 525, 180, 40});
+              guns[k].specification, {870, 150, 360, 100});
+        // buy reads the price back from this label.
+        Text* label = Label("price_" + std::to_string(k), badge, std::to_string(guns[k].price),
+                            {550, 525, 180, 40});
         label->gameObject()->SetActive(on);
         shop->price.push_back(label);
     }
@@ -129,6 +118,7 @@ gun_new_selection* BuildCarousel(GameObject* canvas) {
 }  // namespace
 
 void BuildGunSelectionScene() {
+    const ShopContent::Guns guns = ShopContent::Load(AssetPath("shop.json")).guns;
     Looks::DefineMaterials();
     Looks::SetShowroomLook();
     Looks::Shape("floor", nullptr, MeshShape::Plane, {30, 1, 30}, "ground");
@@ -142,7 +132,7 @@ void BuildGunSelectionScene() {
     // owned gun shows its Play. The look preview (GunSelection) is left out:
     // its own Play started the hunt with any gun, bought or not, and its look
     // was never the one played.
-    gun_new_selection* shop = BuildCarousel(canvas);
+    gun_new_selection* shop = BuildCarousel(canvas, guns);
 
     // Last, so it covers the whole screen.
     LoadingOverlayConfig loading;

@@ -5,14 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "scenes/ContentError.h"
 #include "state/Selection.h"
-
-// A content file that cannot be used; what() is one line naming the file, the
-// entry and what is wrong.
-class ContentError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // The designer's tables for the gameplay scene (assets/levels.json).
 struct LevelContent {

@@ -7,14 +7,13 @@
 #include "platform/kits/DailyRewardsInterface.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Image.h"
+#include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShopContent.h"
 
 using namespace SceneKit;
 
 namespace {
-
-// Coins for day 1 to 7; day 7 also gives every gun.
-constexpr int kDailyReward[] = {50, 120, 200, 260, 400, 550, 750};
 
 constexpr Widget::Rect kPanel{240, 100, 800, 520};
 
@@ -40,10 +39,12 @@ Button* DayButton(GameObject* row, int d, int coins, const Ref<DailyRewardsInter
 }  // namespace
 
 GameObject* BuildDailyRewardPanel(GameObject* canvas) {
+    // Coins for day 1 to 7; day 7 also gives every gun.
+    const auto days = ShopContent::Load(AssetPath("shop.json")).dailyRewards;
     // The kit counts the days while the panel is closed, and is there when the
     // panel opens, so the panel can listen to its claims.
     auto* kit = Node("DailyRewards", canvas)->AddComponent<DailyRewards>();
-    for (int coins : kDailyReward) kit->rewards.push_back({"coins", coins});
+    for (int coins : days) kit->rewards.push_back({"coins", coins});
     // The kit's direct call to the panel after its notification; the panel
     // pays a claim that reaches it both ways once.
     DailyRewards::claimReceiver = [](int day) {
@@ -55,15 +56,16 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas) {
     auto* screen = panel->AddComponent<DailyRewardsInterface>();
     screen->dailyRewards = kit;
     auto* manager = panel->AddComponent<Reward_manager>();
-    manager->reward.assign(std::begin(kDailyReward), std::end(kDailyReward));
+    manager->reward.assign(days.begin(), days.end());
     manager->reward_panel = panel;
     Ref<DailyRewardsInterface> screenRef = screen;
 
     Label("Title", panel, "DAILY REWARD", {440, 115, 400, 40});
     GameObject* row = Node("btn_pos", panel);
     manager->btn_pos = row;
-    for (int d = 1; d <= 7; ++d)
-        manager->reward_btn.push_back(DayButton(row, d, kDailyReward[d - 1], screenRef));
+    for (int d = 1; d <= static_cast<int>(days.size()); ++d)
+        manager->reward_btn.push_back(
+            DayButton(row, d, days[static_cast<size_t>(d - 1)], screenRef));
 
     screen->textTimeDue = Label("textTimeDue", panel, "", {440, 360, 400, 30});
     Button* claim = ButtonFor("reward_btn", panel, "CLAIM", {540, 410, 200, 60}, [screenRef] {

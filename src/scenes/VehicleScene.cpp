@@ -1,33 +1,24 @@
 #include "scenes/VehicleScene.h"
 
-#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frontend/PlayerSelection.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
+#include "scenes/Ground.h"
+#include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShopContent.h"
 
 using namespace SceneKit;
 
 namespace {
 
-struct Vehicle {
-    const char* name;
-    int price;  // in the vehicle shop's own balance; vehicle 1 is owned from the start
-    const char* specification;
-};
-constexpr std::array<Vehicle, 4> kVehicles{{
-    {"jeep_1", 0, "Scout jeep  Speed 60  Grip 50"},
-    {"jeep_2", 500, "Ranger jeep  Speed 70  Grip 60"},
-    {"jeep_3", 1000, "Safari truck  Speed 75  Grip 80"},
-    {"jeep_4", 2000, "Bus  Speed 90  Grip 90"},
-}};
 constexpr float kSpacing = 12.0f;  // between two vehicles along x
 
 std::function<void()> Call(PlayerSelection* showroom, void (PlayerSelection::*handler)()) {
@@ -59,13 +50,11 @@ void DressVehicle(GameObject* vehicle, const std::string& material) {
 }  // namespace
 
 void BuildVehicleScene() {
+    const std::vector<ShopContent::Vehicle> vehicles =
+        ShopContent::Load(AssetPath("shop.json")).vehicles;
     Looks::DefineMaterials();
     Looks::SetShowroomLook();
-    GameObject* ground = Node("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
-    const glm::vec3 size{200, 1, 200};
-    ground->AddComponent<BoxCollider>()->size = size;
-    Looks::Dress(ground, MeshShape::Box, size, "ground");
+    MakeGround(200, "ground");
 
     // The camera glides behind the vehicle on show; the vehicles face away from it.
     GameObject* view = Node("Main Camera");
@@ -75,18 +64,18 @@ void BuildVehicleScene() {
     showroom->cameraOffset = {0, 3, 0};
     view->transform.localPosition = glm::vec3(0, 0, -15) + showroom->cameraOffset;
 
-    GameObject* vehicles = Node("Players");
+    GameObject* players = Node("Players");
     GameObject* canvas = Node("Canvas");
     GameObject* specs = Node("specs", canvas);
-    for (size_t k = 0; k < kVehicles.size(); ++k) {
-        GameObject* vehicle = Node(kVehicles[k].name, vehicles);
+    for (size_t k = 0; k < vehicles.size(); ++k) {
+        GameObject* vehicle = Node(vehicles[k].name, players);
         vehicle->transform.localPosition = {kSpacing * static_cast<float>(k), 0, 0};
-        DressVehicle(vehicle, kVehicles[k].name);
+        DressVehicle(vehicle, vehicles[k].name);
         showroom->Players.push_back(vehicle);
-        showroom->prices.push_back(kVehicles[k].price);
+        showroom->prices.push_back(vehicles[k].price);
         GameObject* panel =
             Panel("specs_" + std::to_string(k), specs, {860, 140, 380, 100}, k == 0);
-        Label("specs_text", panel, kVehicles[k].specification, {870, 150, 360, 80});
+        Label("specs_text", panel, vehicles[k].specification, {870, 150, 360, 80});
         showroom->specs.push_back(panel);
     }
 
