@@ -3,20 +3,12 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fresh.h"
 #include "platform/navigation/NavMesh.h"
 
 class NavMeshAgent;
 
 namespace nav_detail {
-// Engine state a copied agent must not share: a copy starts afresh.
-template <class T>
-struct Fresh {
-    T value{};
-    Fresh() = default;
-    Fresh(const Fresh&) {}
-    Fresh& operator=(const Fresh&) { return *this; }
-};
-
 // Where an agent is on the mesh and the way it follows.
 struct AgentState {
     int slot = -1;        // in the crowd
@@ -77,5 +69,5 @@ class NavMeshAgent : public Component {
 
     glm::vec3 destination_{0.0f};
     bool hasPath_ = false;
-    nav_detail::Fresh<nav_detail::AgentState> state_;
+    Fresh<nav_detail::AgentState> state_;  // a copied agent starts afresh
 };

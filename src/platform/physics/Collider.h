@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fresh.h"
 
 // An axis-aligned box in world space.
 struct BoundingBox {
@@ -16,15 +17,6 @@ struct BoundingBox {
 namespace physics_detail {
 struct Body;    // the collision world's record of a collider
 struct Access;  // the collision world's way in to the components
-
-// Engine state a copied component must not share: a copy starts empty.
-template <class T>
-struct Fresh {
-    T value{};
-    Fresh() = default;
-    Fresh(const Fresh&) {}
-    Fresh& operator=(const Fresh&) { return *this; }
-};
 }  // namespace physics_detail
 
 // A collision volume that follows its object's world placement (position,
@@ -63,5 +55,5 @@ class Collider : public Component {
 
   private:
     friend struct physics_detail::Access;
-    physics_detail::Fresh<physics_detail::Body*> body_;
+    Fresh<physics_detail::Body*> body_;
 };

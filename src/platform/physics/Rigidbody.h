@@ -41,6 +41,6 @@ class Rigidbody : public Component {
         glm::vec3 angular[4]{};
         bool any = false;
     };
-    physics_detail::Fresh<Pending> pending_;
-    physics_detail::Fresh<physics_detail::Body*> body_;  // the collider it moves
+    Fresh<Pending> pending_;
+    Fresh<physics_detail::Body*> body_;  // the collider it moves
 };
