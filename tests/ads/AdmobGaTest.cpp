@@ -10,12 +10,8 @@
 
 #include "ads/AdmobGA_Helper.h"
 #include "platform/core/Debug.h"
-#include "platform/core/StaticState.h"
 #include "platform/sdk/AnalyticsLog.h"
-#include "platform/sdk/AppAnalyticsService.h"
-#include "platform/sdk/GameAnalyticsService.h"
-#include "platform/services/DataFolder.h"
-#include "support/WorldFixture.h"
+#include "support/AnalyticsFixture.h"
 
 namespace {
 using Lines = std::vector<std::string>;
@@ -194,24 +190,7 @@ const char* const kExpected[165] = {
     /* 164 */ kNone,
 };
 
-class AdmobGaTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        StaticState::ResetAll();
-        dataDir = MakeTempDir("hunt-admob-ga");
-        DataFolder::Set(dataDir);
-        GameAnalyticsService::Initialize("test-game-key", "test-secret-key");
-        AppAnalyticsService::SetAnalyticsCollectionEnabled(true);
-        Debug::StartCapture();
-    }
-    void TearDown() override {
-        StaticState::ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-
-    std::filesystem::path dataDir;
-};
+using AdmobGaTest = AnalyticsFixture;
 
 TEST_F(AdmobGaTest, EveryValueSendsItsEventOrNothing) {
     int sent = 0;

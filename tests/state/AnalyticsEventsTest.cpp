@@ -8,14 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
-#include "platform/core/StaticState.h"
 #include "platform/sdk/AnalyticsLog.h"
-#include "platform/sdk/AppAnalyticsService.h"
-#include "platform/sdk/GameAnalyticsService.h"
-#include "platform/services/DataFolder.h"
 #include "state/Constant.h"
 #include "state/CustomAnalytics.h"
-#include "support/WorldFixture.h"
+#include "support/AnalyticsFixture.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -55,24 +51,7 @@ std::vector<Json> Sorted(std::vector<Json> events) {
     return events;
 }
 
-class AnalyticsEventsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        StaticState::ResetAll();
-        dataDir = MakeTempDir("hunt-analytics-events");
-        DataFolder::Set(dataDir);
-        GameAnalyticsService::Initialize("test-game-key", "test-secret-key");
-        AppAnalyticsService::SetAnalyticsCollectionEnabled(true);
-        Debug::StartCapture();
-    }
-    void TearDown() override {
-        StaticState::ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-
-    std::filesystem::path dataDir;
-};
+using AnalyticsEventsTest = AnalyticsFixture;
 
 TEST_F(AnalyticsEventsTest, LogDesignEventLogsAndSendsTheNameUnchanged) {
     Constant::LogDesignEvent("Admob_Initialized");
