@@ -8,11 +8,10 @@
 #include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
-#include "scenes/SceneKit.h"
 #include "support/AdsMachine.h"
 #include "support/WorldFixture.h"
 
-// The ad manager on an object of its own with our sample test ids and
+// The ad manager as the start scene adds it, on an object of its own, with
 // analytics keys, on a machine that is online and has 2 GB.
 class AdsFixture : public WorldFixture {
   protected:
@@ -28,12 +27,7 @@ class AdsFixture : public WorldFixture {
     }
     void Network(const std::string& json) { ASSERT_TRUE(AdsMachine::Network(json)); }
     AdmobAdsManager* Create() {
-        world().BeginBuild();
-        manager = SceneKit::Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
-        manager->enableTestAds = true;
-        manager->TestAdmob_ID = AdmobAdsManager::SampleIds("test");
-        manager->AndroidAdmob_ID = AdmobAdsManager::SampleIds("production");
-        world().EndBuild();
+        manager = AdsMachine::AddManager();
         return manager;
     }
     // Created, started, initialised and its start-up requests answered; the log

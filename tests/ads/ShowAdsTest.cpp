@@ -7,6 +7,7 @@
 #include "ads/banner_off.h"
 #include "ads/panel_of.h"
 #include "platform/core/GameObject.h"
+#include "scenes/SceneKit.h"
 #include "state/GameManager.h"
 #include "state/ModeSelection.h"
 

@@ -13,7 +13,6 @@
 #include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
-#include "scenes/SceneKit.h"
 #include "state/ModeSelection.h"
 #include "state/SceneNames.h"
 #include "support/AdsSceneFixture.h"
@@ -112,11 +111,7 @@ TEST_F(Triggers, TheFreeHuntingPanelSwitchesTheModeScreensBannerOff) {
 TEST_F(Triggers, ASecondShopRequestWhileTheFirstLoadsIsDropped) {
     Network(R"({"formats": {"interstitial": {"high": {"latency": 1.0}}}})");
     // The manager alone first, so that the shop asks first.
-    world().BeginBuild();
-    auto* manager = SceneKit::Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
-    manager->enableTestAds = true;
-    manager->TestAdmob_ID = AdmobAdsManager::SampleIds("test");
-    world().EndBuild();
+    AdsMachine::AddManager();
     RunFor(1);
     world().LoadNow(Scenes::kMainMenu);
     Step();

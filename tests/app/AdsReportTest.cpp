@@ -17,7 +17,6 @@
 #include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
-#include "scenes/SceneKit.h"
 #include "support/AdsMachine.h"
 #include "support/Process.h"
 #include "support/WorldFixture.h"
@@ -324,11 +323,7 @@ TEST_F(AdsReportOfTheManager, FillRatesMatchTheNetworks) {
     ASSERT_TRUE(config) << problem;
     MobileAds::Configure(*config);
     MobileAds::SetSeed(5);
-    world().BeginBuild();
-    auto* manager = SceneKit::Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
-    manager->enableTestAds = true;
-    manager->TestAdmob_ID = AdmobAdsManager::SampleIds("test");
-    world().EndBuild();
+    auto* manager = AdsMachine::AddManager();
     RunFor(1);
 
     constexpr int kRounds = 400;

@@ -12,7 +12,6 @@
 #include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
-#include "scenes/SceneKit.h"
 #include "support/AdsSceneFixture.h"
 
 namespace {
@@ -27,11 +26,7 @@ class RefillVideoTest : public AdsSceneFixture {
     void OutOfBullets(const std::string& network = "{}") {
         Network(network);
         if (HasFatalFailure()) return;
-        world().BeginBuild();
-        auto* ads = SceneKit::Node("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
-        ads->enableTestAds = true;
-        ads->TestAdmob_ID = AdmobAdsManager::SampleIds("test");
-        world().EndBuild();
+        AdsMachine::AddManager();
         RunFor(1);
         PlayFree(0);
         Step();

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdmobAdsManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/sdk/AdNetworkConfig.h"
 #include "platform/sdk/MobileAds.h"
 #include "platform/services/Application.h"
 #include "platform/services/SystemInfo.h"
+#include "scenes/StartScene.h"
 
 // The machine the ad tests run on: analytics keys set, online, 2 GB unless
 // told otherwise, and the simulated network from a JSON text.
@@ -33,6 +37,15 @@ inline ::testing::AssertionResult Network(const std::string& json) {
     if (!config) return ::testing::AssertionFailure() << problem;
     MobileAds::Configure(*config);
     return ::testing::AssertionSuccess();
+}
+
+// The ad manager as the start scene adds it (our sample unit ids), built on its
+// own; it starts with the next frame.
+inline AdmobAdsManager* AddManager() {
+    World::Get().BeginBuild();
+    AddAdManager();
+    World::Get().EndBuild();
+    return GameObject::FindObjectOfType<AdmobAdsManager>(true);
 }
 
 }  // namespace AdsMachine
