@@ -7,7 +7,6 @@
 #include "frontend/MainMenu.h"
 #include "frontend/gun_new_selection.h"
 #include "gameplay/AutoFire.h"
-#include "gameplay/DamageManager.h"
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/hand_handler.h"
@@ -25,8 +24,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/AnimalBodies.h"
 #include "state/GameManager.h"
-#include "state/Layers.h"
 #include "state/ModeSelection.h"
 #include "state/PrefsKeys.h"
 #include "support/HuntFixture.h"
@@ -64,30 +63,26 @@ class Hud : public HuntFixture {
         aim = rig.autoFire;
     }
 
-    // An animal on layer 9 whose body part (a child) carries the collider, so
-    // the hit's root is the animal, not its parent.
+    // An animal of a showcase kind ("Deer" and so on) as the level's spawner
+    // gets it: a copy of the animal builder's template, standing at at.
     struct Animal {
         GameObject* root;
         night_vission_shader_change* look;
         Renderer* skin;
+        glm::vec3 body;  // the middle of its body, where a shot aims
     };
-    Animal MakeAnimal(const std::string& name, glm::vec3 at, GameObject* parent = nullptr) {
-        GameObject* root = GameObject::Create(name, parent);
-        root->layer = Layers::kAnimalLayer;
+    Animal MakeAnimal(const std::string& kind, glm::vec3 at, GameObject* parent = nullptr) {
+        const auto& kinds = content.showcaseAnimals;
+        const size_t k = std::find(kinds.begin(), kinds.end(), kind) - kinds.begin();
+        EXPECT_LT(k, kinds.size()) << kind;
+        GameObject* root = GameObject::Instantiate(
+            *AnimalBodies::Template(kind, kind, content.species.at(k), playerMain,
+                                    AnimalBodies::Behaviour::Stand),
+            parent);
         root->transform.SetPosition(at);
-        root->AddComponent<DamageManager>();
-        GameObject* body = GameObject::Create("body", root);
-        body->layer = Layers::kAnimalLayer;
-        body->AddComponent<BoxCollider>()->size = {1, 4, 1};
-        auto* skin = GameObject::Create("mesh", root)->AddComponent<Renderer>();
-        skin->material = name + "_skin";
-        auto* look = root->AddComponent<night_vission_shader_change>();
-        look->shader_ = skin->material;
-        look->outline_ = "outline";
-        look->object_to_change = skin;
-        look->bar = GameObject::Create("bar", root);
-        look->bar->SetActive(false);
-        return {root, look, skin};
+        auto* look = root->GetComponent<night_vission_shader_change>();
+        return {root, look, look->object_to_change.Get(),
+                root->FindChild("Body")->transform.Position()};
     }
     GameObject* Wall(glm::vec3 at) {
         GameObject* wall = GameObject::Create("wall");
@@ -181,12 +176,12 @@ TEST_F(Hud, TheZoomSliderPicksTheLevelAndSwapsCrosshairForScope) {
 
 TEST_F(Hud, NightVisionAlternatesAndSkipsAbsentAnimals) {
     Build();
-    Animal deer = MakeAnimal("deer", {0, 0, 50});
-    Animal boar = MakeAnimal("boar", {5, 0, 50});
+    Animal deer = MakeAnimal("Deer", {0, 0, 50});
+    Animal stag = MakeAnimal("Stag", {5, 0, 50});
     GameObject* stone = GameObject::Create("stone");  // listed, but without the look component
     auto* scenery = GameObject::Create("Level_2")->AddComponent<level_parent_manager>();
-    scenery->this_level_animals = {deer.root, boar.root, stone};
-    GameObject::Destroy(boar.root);
+    scenery->this_level_animals = {deer.root, stag.root, stone};
+    GameObject::Destroy(stag.root);
     Step();
     Debug::ClearCaptured();
 
@@ -297,13 +292,13 @@ TEST_F(Hud, LevelFailFailsTheLevelAndHidesThePlayerHalfARealSecondLater) {
 TEST_F(Hud, TheCrosshairIsGreenOnlyOverAnAnimalInTheOpen) {
     Build();
     // The animal's parent, a level, has no health.
-    Animal deer = MakeAnimal("deer", {0, 0, 20}, levelObject);
+    Animal deer = MakeAnimal("Deer", {0, 0, 20}, levelObject);
     Wall({10, 0, 20});
-    Animal boar = MakeAnimal("boar", {-10, 0, 30});
-    Wall({-5, 0, 15});  // halfway along the aim at the boar
+    Animal stag = MakeAnimal("Stag", {-10, 0, 30});
+    Wall({-5, 0, 15});  // halfway along the aim at the stag
     // Distances are the player's, from where the rig stands.
     const float toDeer = glm::distance(glm::vec3(0, 0, 20), kEye);
-    const float toBoar = glm::distance(glm::vec3(-10, 0, 30), kEye);
+    const float toStag = glm::distance(glm::vec3(-10, 0, 30), kEye);
 
     struct Case {
         const char* what;
@@ -312,10 +307,10 @@ TEST_F(Hud, TheCrosshairIsGreenOnlyOverAnAnimalInTheOpen) {
         GameObject* target;  // the finisher's animal afterwards
         float distance;
     } cases[] = {
-        {"deer in the open", {0, 1.6f, 20}, kGreen, deer.root, toDeer},
+        {"deer in the open", deer.body, kGreen, deer.root, toDeer},
         {"scenery", {10, 1.6f, 20}, kWhite, deer.root, toDeer},
         {"the sky", {0, 50, 20}, kWhite, deer.root, toDeer},
-        {"boar behind a wall", {-10, 1.6f, 30}, kWhite, boar.root, toBoar},
+        {"stag behind a wall", stag.body, kWhite, stag.root, toStag},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,10 +327,10 @@ TEST_F(Hud, TheCrosshairIsGreenOnlyOverAnAnimalInTheOpen) {
 
 TEST_F(Hud, OnlyTheAimedAnimalIsOutlinedAndShowsItsBar) {
     Build();
-    Animal first = MakeAnimal("deer", {0, 0, 20});
-    Animal middle = MakeAnimal("boar", {10, 0, 20});
-    Animal last = MakeAnimal("bear", {-10, 0, 30});
-    Wall({-5, 0, 15});  // hides the bear from the all-layer ray only
+    Animal first = MakeAnimal("Deer", {0, 0, 20});
+    Animal middle = MakeAnimal("Stag", {10, 0, 20});
+    Animal last = MakeAnimal("Rhino", {-10, 0, 30});
+    Wall({-5, 0, 15});  // hides the rhino from the all-layer ray only
 
     struct Case {
         const char* what;
@@ -343,17 +338,10 @@ TEST_F(Hud, OnlyTheAimedAnimalIsOutlinedAndShowsItsBar) {
         const char *first, *middle, *last;  // materials
         bool firstBar, middleBar, lastBar;
     } cases[] = {
-        {"first animal", {0, 1.6f, 20}, "outline", "boar_skin", "bear_skin", true, false, false},
-        {"middle animal", {10, 1.6f, 20}, "deer_skin", "outline", "bear_skin", false, true, false},
-        {"nothing", {0, 50, 20}, "deer_skin", "boar_skin", "bear_skin", false, false, false},
-        {"behind a wall",
-         {-10, 1.6f, 30},
-         "deer_skin",
-         "boar_skin",
-         "bear_skin",
-         false,
-         false,
-         true},
+        {"first animal", first.body, "outline", "stag_skin", "rhino_skin", true, false, false},
+        {"middle animal", middle.body, "deer_skin", "outline", "rhino_skin", false, true, false},
+        {"nothing", {0, 50, 20}, "deer_skin", "stag_skin", "rhino_skin", false, false, false},
+        {"behind a wall", last.body, "deer_skin", "stag_skin", "rhino_skin", false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,7 +356,7 @@ TEST_F(Hud, OnlyTheAimedAnimalIsOutlinedAndShowsItsBar) {
     }
 
     // Switched off while outlined, the animal gets its own material back.
-    AimAt({0, 1.6f, 20});
+    AimAt(first.body);
     Step();
     ASSERT_EQ(first.skin->material, "outline");
     first.look->SetEnabled(false);
