@@ -2,7 +2,6 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
-#include <map>
 #include <sstream>
 
 #include "AdsReport.h"
@@ -31,9 +30,6 @@
 #include "scenes/LevelContent.h"
 #include "scenes/SceneryContent.h"
 #include "scenes/ShopContent.h"
-#include "scenes/StartScene.h"
-#include "state/GameManager.h"
-#include "state/ModeSelection.h"
 #include "state/SceneNames.h"
 
 namespace {
