@@ -17,7 +17,7 @@ struct SceneryContent {
         int candidates = 1;
         float from = 0, outTo = 0;
         float turn = 0;    // radians, where the spiral begins
-        float radius = 0;  // the room one needs, at its smallest size
+        float radius = 0;  // the room one needs (a tree at scale 1)
     };
     Scatter trees, rocks;
     struct Pond {
