@@ -39,10 +39,10 @@ void Reward_manager::References(RefVisitor& v) {
 
 void Reward_manager::OnEnable() {
     instance = std::static_pointer_cast<Reward_manager>(shared_from_this());
-    claimConnection_.Release();
+    claimConnection_.Disconnect();
     if (DailyRewards* kit = Present(DailyRewards::instance)) {
         Ref<Reward_manager> self(this);
-        claimConnection_ = kit->onClaimPrize.Subscribe([self](int day) {
+        claimConnection_ = kit->onClaimPrize.Connect([self](int day) {
             if (Reward_manager* panel = self.Get()) panel->OnClaimPrizeDailyRewards(day);
         });
     }
@@ -50,7 +50,7 @@ void Reward_manager::OnEnable() {
 }
 
 void Reward_manager::OnDisable() {
-    claimConnection_.Release();
+    claimConnection_.Disconnect();
 }
 
 void Reward_manager::Update() {

@@ -42,8 +42,8 @@ class Reward_manager : public Component {
   private:
     Button* DayButton(int index) const;  // 0-based; null when there is none
 
-    DailyRewards::ClaimNotification::Connection claimConnection_;
-    int paidClaim_ = 0;  // the kit's claim paid last
+    ScopedConnection claimConnection_;  // while the panel is open
+    int paidClaim_ = 0;                 // the kit's claim paid last
 
     static inline StaticReset reset_{[] {
         instance.reset();

@@ -35,7 +35,7 @@ void DamageManager::AfterDead(const std::string& suffix) {
     } else if (LevelManager* level = LevelManager::Instance()) {
         level->TestObjectiveCompleteBtnClick();
     }
-    if (Selection::IsFreeHunting() && onFreeHuntingDeath) onFreeHuntingDeath();
+    if (Selection::IsFreeHunting()) onFreeHuntingDeath.Emit();
 }
 
 void DamageManager::Wound(int amount) {

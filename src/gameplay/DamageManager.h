@@ -1,7 +1,7 @@
 #pragma once
-#include <functional>
 #include <string>
 
+#include "platform/core/Signal.h"
 #include "platform/core/StaticState.h"
 #include "platform/kits/DamageManagerBase.h"
 #include "platform/physics/Physics.h"
@@ -25,12 +25,12 @@ class DamageManager : public DamageManagerBase {
 
     // An animal's death in free hunting asks for the next animal. The spawner
     // lives in the world, which the kill path does not see: the scene wires it.
-    static inline std::function<void()> onFreeHuntingDeath;
+    static inline Signal<void()> onFreeHuntingDeath;
 
   protected:
     void Dead() override;
 
   private:
     bool failed_ = false;  // the player's death has failed the level
-    static inline StaticReset reset_{[] { onFreeHuntingDeath = nullptr; }};
+    static inline StaticReset reset_{[] { onFreeHuntingDeath.Clear(); }};
 };

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "gameplay/HuntEnvironment.h"
-#include "gameplay/LevelAnimals.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/hand_handler.h"
 #include "gameplay/night_vission_shader_change.h"
@@ -156,17 +155,23 @@ void Gameplay_Manager::for_night_button() {
     }
 }
 
+std::vector<Ref<GameObject>> Gameplay_Manager::LevelAnimals() const {
+    std::vector<Ref<GameObject>> animals;
+    findLevelAnimals.Emit(animals);
+    return animals;
+}
+
 void Gameplay_Manager::night_vision() {
     night_pressed = true;
     Show(gun_cam, false);
-    for (auto& animal : LevelAnimals::Current())
+    for (auto& animal : LevelAnimals())
         if (animal) Debug::Log("3132");
 }
 
 void Gameplay_Manager::night_vission_off() {
     night_pressed = false;
     Show(gun_cam, true);
-    for (auto& animal : LevelAnimals::Current()) {
+    for (auto& animal : LevelAnimals()) {
         if (!animal) continue;
         auto* look = animal->GetComponent<night_vission_shader_change>();
         if (look && look->object_to_change) look->object_to_change->material = look->shader_;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Signal.h"
 #include "platform/core/StaticState.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -43,6 +44,10 @@ class Gameplay_Manager : public Component {
     Ref<Slider> slider_;  // zoom slider
     int last_pressed = 0;
     bool uncounted_animal = false;
+    // Fills in the hand-placed animals of the level on show, for night vision.
+    // The level's scenery lives in the world, which the HUD does not see: the
+    // scene wires the answer.
+    Signal<void(std::vector<Ref<GameObject>>& animals)> findLevelAnimals;
 
     void OnEnable() override;
     void References(RefVisitor& v) override;
@@ -73,6 +78,7 @@ class Gameplay_Manager : public Component {
 
   private:
     GunBase* KitGun() const;  // the kit gun on `gun`, or null
+    std::vector<Ref<GameObject>> LevelAnimals() const;
     Sequence off_player();
     static inline StaticReset reset_{[] { instance.reset(); }};
 };

@@ -25,23 +25,13 @@ void GunHanddle::Equip(int index) {
         if (Guns[i]) Guns[i]->Active = static_cast<int>(i) == index;
 }
 
-namespace {
-
-void RunAll(const std::vector<std::function<void()>>& hooks) {
-    // A copy: a hook may add another.
-    for (auto hook : hooks)
-        if (hook) hook();
-}
-
-}  // namespace
-
 void GunHanddle::Shoot() {
-    RunAll(onShoot);
+    onShoot.Emit();
     if (GunBase* gun = CurrentGun()) gun->Shoot();
 }
 
 void GunHanddle::Zoom() {
-    RunAll(onZoom);
+    onZoom.Emit();
     if (GunBase* gun = CurrentGun()) gun->ZoomToggle();
 }
 
@@ -50,7 +40,7 @@ void GunHanddle::ZoomAdjust(int step) {
 }
 
 void GunHanddle::Reload() {
-    RunAll(onReload);
+    onReload.Emit();
     GunBase* gun = CurrentGun();
     if (gun) Debug::Log("reloading");
     if (Gameplay_Manager* hud = Present(Gameplay_Manager::instance)) hud->fire_pressed = false;

@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Signal.h"
 
 #include "platform/kits/GunBase.h"
 
@@ -16,7 +16,7 @@ class GunHanddle : public Component {
     int GunIndex = 0;
     // Scene hooks run when the player asks to fire, to zoom or to reload (the
     // tutorial's steps wait for them), whatever control the request came from.
-    std::vector<std::function<void()>> onShoot, onZoom, onReload;
+    Signal<void()> onShoot, onZoom, onReload;
 
     GunBase* CurrentGun() const;  // null when the index leaves the list
     void Shoot();

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "ads/ShowAds.h"
 #include "gameplay/AutoFire.h"
@@ -12,28 +13,15 @@
 #include "platform/ui/Image.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
+#include "world/level_parent_manager.h"
 
 using namespace SceneKit;
 
 namespace GameplayParts {
 
-std::function<void()> GameplayBuild::Flow(void (LevelManager::*handler)()) const {
-    Ref<LevelManager> flow = lm;
-    return [flow, handler] {
-        if (flow) (flow.Get()->*handler)();
-    };
-}
-
-std::function<void()> GameplayBuild::Hud(void (Gameplay_Manager::*handler)()) const {
-    Ref<Gameplay_Manager> controller = hudManager;
-    return [controller, handler] {
-        if (controller) (controller.Get()->*handler)();
-    };
-}
-
 void BuildHud(GameplayBuild& b) {
     LevelManager* lm = b.lm;
-    auto call = [&b](void (LevelManager::*handler)()) { return b.Flow(handler); };
+    auto call = [&b](void (LevelManager::*handler)()) { return Bind(b.lm, handler); };
     GameObject* canvas = b.canvas;
     GameObject* sounds = b.sounds;
     GameObject* jeep = b.jeep;
@@ -74,8 +62,16 @@ void BuildHud(GameplayBuild& b) {
     hudManager->kill_tag = Label("kill_tag", hud, "", {390, 210, 500, 60})->gameObject();
     b.hud = hud;
     b.hudManager = hudManager;
+    // Night vision works on the hand-placed animals of the scenery that became
+    // active last.
+    hudManager->findLevelAnimals.Connect(*hudManager, [](std::vector<Ref<GameObject>>& animals) {
+        if (level_parent_manager* level = Present(level_parent_manager::instnace))
+            animals = level->this_level_animals;
+    });
     Ref<Gameplay_Manager> hudRef = hudManager;
-    auto hudCall = [&b](void (Gameplay_Manager::*handler)()) { return b.Hud(handler); };
+    auto hudCall = [&b](void (Gameplay_Manager::*handler)()) {
+        return Bind(b.hudManager, handler);
+    };
     hudManager->scope = Panel("scope", hud, kFull, false);
     hudManager->scope->GetComponent<Image>()->sprite = "scope";
     auto* cross = Node("cross_img", hud)->AddComponent<Image>();
@@ -115,10 +111,8 @@ void BuildHud(GameplayBuild& b) {
               hudCall(&Gameplay_Manager::for_sound_on));
     ButtonFor("for_sound_off", hud, "Sound off", {150, 340, 120, 56},
               hudCall(&Gameplay_Manager::for_sound_off));
-    Ref<GunHanddle> handler = rig.main->GetComponent<GunHanddle>();
-    ButtonFor("Reload", hud, "Reload", {1080, 520, 160, 56}, [handler] {
-        if (handler) handler->Reload();
-    });
+    ButtonFor("Reload", hud, "Reload", {1080, 520, 160, 56},
+              Bind(rig.main->GetComponent<GunHanddle>(), &GunHanddle::Reload));
 
     GameObject* timer = Node("Timer", hud, false);
     lm->Game_Elements.Timer = timer;

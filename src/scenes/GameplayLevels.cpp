@@ -160,15 +160,15 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
     }
 }
 
-void WireFreeHuntingRespawn() {
-    DamageManager::onFreeHuntingDeath = [] {
+void WireFreeHuntingRespawn(LevelManager& lm) {
+    DamageManager::onFreeHuntingDeath.Connect(lm, [] {
         if (animal_spawner* spawner = Present(animal_spawner::instance)) spawner->spawn_animal();
-    };
+    });
 }
 
 // Free hunting's spawner: a pool of five per mode, one template per spawn point.
 void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTemplates& animals) {
-    WireFreeHuntingRespawn();
+    WireFreeHuntingRespawn(lm);
     GameObject* spawner = Node("spawner_", nullptr, false);
     lm.spawner_ = spawner;
     auto* s = spawner->AddComponent<animal_spawner>();

@@ -18,7 +18,7 @@ namespace GameplayParts {
 void BuildInstructions(GameplayBuild& b) {
     LevelManager* lm = b.lm;
     Ref<LevelManager> flow = lm;
-    auto call = [&b](void (LevelManager::*handler)()) { return b.Flow(handler); };
+    auto call = [&b](void (LevelManager::*handler)()) { return Bind(b.lm, handler); };
     GameObject* canvas = b.canvas;
     GameObject* instruction = Panel("Instruction_Panel", canvas, kDialog, false);
     lm->Game_Elements.Instruction_Panel = instruction;
@@ -40,8 +40,10 @@ void BuildInstructions(GameplayBuild& b) {
 void BuildPanels(GameplayBuild& b) {
     LevelManager* lm = b.lm;
     Ref<LevelManager> flow = lm;
-    auto call = [&b](void (LevelManager::*handler)()) { return b.Flow(handler); };
-    auto hudCall = [&b](void (Gameplay_Manager::*handler)()) { return b.Hud(handler); };
+    auto call = [&b](void (LevelManager::*handler)()) { return Bind(b.lm, handler); };
+    auto hudCall = [&b](void (Gameplay_Manager::*handler)()) {
+        return Bind(b.hudManager, handler);
+    };
     Ref<Gameplay_Manager> hudRef = b.hudManager;
     GameObject* canvas = b.canvas;
     GameObject* hud = b.hud;

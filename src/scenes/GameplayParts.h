@@ -88,9 +88,10 @@ GameObject* BuildLevelSounds(LevelManager& lm);
 void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,
                  AnimalTemplates& animals);
 void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTemplates& animals);
-// A death in free hunting reaches the spawner that registered last (part of
-// BuildFreeHunting; fixtures without a spawner of the scene's call it alone).
-void WireFreeHuntingRespawn();
+// A death in free hunting reaches the spawner that registered last, while lm
+// lives (part of BuildFreeHunting; fixtures without a spawner of the scene's
+// call it alone).
+void WireFreeHuntingRespawn(LevelManager& lm);
 
 // What the scene's builders share once the level flow and the player exist.
 struct GameplayBuild {
@@ -104,10 +105,6 @@ struct GameplayBuild {
     GameObject* hud = nullptr;               // set by BuildHud
     Gameplay_Manager* hudManager = nullptr;  // set by BuildHud
     Slider* zoom = nullptr;                  // set by BuildHud
-
-    // A click action calling a handler of the level flow or the HUD while it lives.
-    std::function<void()> Flow(void (LevelManager::*handler)()) const;
-    std::function<void()> Hud(void (Gameplay_Manager::*handler)()) const;
 };
 
 void BuildHud(GameplayBuild& b);           // HUD controller, widgets and buttons

@@ -13,7 +13,7 @@ namespace GameplayParts {
 
 void BuildTutorial(GameplayBuild& b) {
     LevelManager* lm = b.lm;
-    auto call = [&b](void (LevelManager::*handler)()) { return b.Flow(handler); };
+    auto call = [&b](void (LevelManager::*handler)()) { return Bind(b.lm, handler); };
     const LevelContent& content = b.content;
     GameObject* canvas = b.canvas;
     PlayerRig& rig = b.rig;
@@ -28,14 +28,14 @@ void BuildTutorial(GameplayBuild& b) {
     GunHanddle* guns = rig.main->GetComponent<GunHanddle>();
     using Done = std::function<void()>;
     const std::function<void(Done)> controls[LevelContent::kTutorialControls] = {
-        [zoom, guns](Done done) {
+        [zoom, guns, tutorial](Done done) {
             zoom->AddListener([done](float value) {
                 if (value > 0) done();
             });
-            guns->onZoom.push_back(done);
+            guns->onZoom.Connect(*tutorial, done);
         },
-        [guns](Done done) { guns->onShoot.push_back(done); },
-        [guns](Done done) { guns->onReload.push_back(done); },
+        [guns, tutorial](Done done) { guns->onShoot.Connect(*tutorial, done); },
+        [guns, tutorial](Done done) { guns->onReload.Connect(*tutorial, done); },
     };
     for (size_t i = 0; i < content.tutorial.size() && i < std::size(controls); ++i) {
         std::string n = std::to_string(i + 1);

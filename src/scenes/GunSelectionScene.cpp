@@ -44,14 +44,6 @@ void DressGun(GameObject* gun, const std::string& material) {
         ->follow = body;
 }
 
-template <class C>
-std::function<void()> Call(C* component, void (C::*handler)()) {
-    Ref<C> target = component;
-    return [target, handler] {
-        if (target) (target.Get()->*handler)();
-    };
-}
-
 // The carousel, in the order of the gameplay scene's gun materials ("gun_" + k).
 gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent::Guns& guns) {
     auto* shop = Node("gun_new_selection")->AddComponent<gun_new_selection>();
@@ -91,23 +83,23 @@ gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent::Guns& gu
               {1040, 20, 220, 50});
 
     shop->leftbtn =
-        ButtonFor("left", canvas, "<", {40, 320, 100, 80}, Call(shop, &gun_new_selection::left))
+        ButtonFor("left", canvas, "<", {40, 320, 100, 80}, Bind(shop, &gun_new_selection::left))
             ->gameObject();
     shop->rightbtn =
-        ButtonFor("right", canvas, ">", {1140, 320, 100, 80}, Call(shop, &gun_new_selection::right))
+        ButtonFor("right", canvas, ">", {1140, 320, 100, 80}, Bind(shop, &gun_new_selection::right))
             ->gameObject();
     const bool ownedShown =
         shown > 0 && PrefsStore::Current().GetInt(Keys::GunOwned(shown), Keys::kGunOwnedAbsent) > 0;
     shop->buy_btn =
-        ButtonFor("buy", canvas, "Buy", {440, 600, 180, 64}, Call(shop, &gun_new_selection::buy))
+        ButtonFor("buy", canvas, "Buy", {440, 600, 180, 64}, Bind(shop, &gun_new_selection::buy))
             ->gameObject();
     shop->buy_btn->SetActive(shown > 0 && !ownedShown);
     shop->sel_btn = ButtonFor("select_btn", canvas, "Play", {660, 600, 180, 64},
-                              Call(shop, &gun_new_selection::select_btn))
+                              Bind(shop, &gun_new_selection::select_btn))
                         ->gameObject();
     shop->sel_btn->SetActive(shown <= 0 || ownedShown);
     ButtonFor("back_btn", canvas, "Back", {20, 20, 160, 56},
-              Call(shop, &gun_new_selection::back_btn));
+              Bind(shop, &gun_new_selection::back_btn));
     const Ref<gun_new_selection> linkShop(shop);
     ButtonFor("open_link", canvas, "More games", {20, 640, 200, 56}, [linkShop] {
         if (linkShop) linkShop->open_link(linkShop->link_);

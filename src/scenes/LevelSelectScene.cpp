@@ -128,9 +128,7 @@ void BuildLevelSelectScene() {
                           })->gameObject();
     ls->select_btn_auto->SetActive(false);
 
-    ButtonFor("BackBtn", canvas, "Back", {20, 20, 160, 56}, [self] {
-        if (self) self->BackBtn();
-    });
+    ButtonFor("BackBtn", canvas, "Back", {20, 20, 160, 56}, Bind(self, &LevelSelect::BackBtn));
 
     screen->SetActive(true);
 }

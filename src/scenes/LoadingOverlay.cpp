@@ -79,9 +79,7 @@ GameObject* BuildLoadingOverlay(GameObject* canvas, const LoadingOverlayConfig& 
                 Panel("panel_" + std::to_string(i), overlay, {340, 160, 600, 400}, false);
             // One panel is shown at a time, so each one's button has the same name.
             Ref<ads_or_panels> owner = flow;
-            ButtonFor("no", panel, "Close", {540, 480, 200, 56}, [owner] {
-                if (owner) owner->no();
-            });
+            ButtonFor("no", panel, "Close", {540, 480, 200, 56}, Bind(owner, &ads_or_panels::no));
             flow->panels.push_back(panel);
         }
     }

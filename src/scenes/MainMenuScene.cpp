@@ -31,14 +31,6 @@ const std::vector<ExitDialog::Ads> kPromotions = {
     {"promo_shooting", "https://play.google.com/store/search?q=shooting&c=apps", "promo.shooting"},
 };
 
-// A button running a main-menu handler while the menu is in the scene.
-std::function<void()> Menu(MainMenu* menu, void (MainMenu::*handler)()) {
-    Ref<MainMenu> ref = menu;
-    return [ref, handler] {
-        if (ref) (ref.Get()->*handler)();
-    };
-}
-
 // Switches one panel off and another on (opening and closing sub-panels).
 std::function<void()> Swap(GameObject* hide, GameObject* show) {
     Ref<GameObject> off = hide, on = show;
@@ -54,17 +46,17 @@ GameObject* BuildSettings(GameObject* canvas, MainMenu* menu, GameObject* main) 
     GameObject* music = Node("music_on_off", settings);
     music->AddComponent<music_on_off>();
     ButtonFor("for_music_on", music, "Sound on", {420, 200, 200, 60},
-              Menu(menu, &MainMenu::for_music_on));
+              Bind(menu, &MainMenu::for_music_on));
     ButtonFor("for_music_off", music, "Sound off", {660, 200, 200, 60},
-              Menu(menu, &MainMenu::for_music_off));
+              Bind(menu, &MainMenu::for_music_off));
     ButtonFor("for_sound_on", settings, "Music on", {420, 290, 200, 60},
-              Menu(menu, &MainMenu::for_sound_on));
+              Bind(menu, &MainMenu::for_sound_on));
     ButtonFor("for_sound_off", settings, "Music off", {660, 290, 200, 60},
-              Menu(menu, &MainMenu::for_sound_off));
+              Bind(menu, &MainMenu::for_sound_off));
     Label("sensitivity", settings, "Sensitivity", {420, 380, 200, 40});
     auto* slider = SliderFor("for_slider", settings, {620, 380, 240, 40}, 0.5f, 5.0f);
     slider->SetValueWithoutNotify(2.0f);
-    slider->AddListener([call = Menu(menu, &MainMenu::for_slider)](float) { call(); });
+    slider->AddListener([call = Bind(menu, &MainMenu::for_slider)](float) { call(); });
     ButtonFor("close_setting_", settings, "Back", {540, 560, 200, 60}, Swap(settings, main));
     return settings;
 }
@@ -76,7 +68,7 @@ GameObject* BuildStore(GameObject* canvas, MainMenu* menu, GameObject* main) {
     const Ref<Shop_Manager> shopRef(shop);
     Label("title", store, "Store", {540, 80, 200, 60});
     menu->coins1 = Label("coins1", store, " 0", {1080, 20, 180, 50});
-    ButtonFor("PlayBtn", store, "Play", {420, 560, 200, 60}, Menu(menu, &MainMenu::PlayBtn));
+    ButtonFor("PlayBtn", store, "Play", {420, 560, 200, 60}, Bind(menu, &MainMenu::PlayBtn));
     ButtonFor("close_store_", store, "Back", {660, 560, 200, 60},
               [shopRef, swap = Swap(store, main)] {
                   if (shopRef) shopRef->show_interstial();
@@ -101,15 +93,11 @@ GameObject* BuildRating(GameObject* canvas, MainMenu* menu) {
         if (ref) ref->eventHandler("yes");
         if (menuRef) menuRef->open_URL(kStorePage);
     });
-    ButtonFor("eventHandler_later", prompt, "Later", {560, 420, 160, 60}, [ref] {
-        if (ref) ref->eventHandler("later");
-    });
-    ButtonFor("eventHandler_no", prompt, "No", {740, 420, 160, 60}, [ref] {
-        if (ref) ref->eventHandler("no");
-    });
-    ButtonFor("HideDilaog", prompt, "X", {880, 160, 60, 60}, [ref] {
-        if (ref) ref->HideDilaog();
-    });
+    ButtonFor("eventHandler_later", prompt, "Later", {560, 420, 160, 60},
+              Bind(ref, &RatingDialog::eventHandler, "later"));
+    ButtonFor("eventHandler_no", prompt, "No", {740, 420, 160, 60},
+              Bind(ref, &RatingDialog::eventHandler, "no"));
+    ButtonFor("HideDilaog", prompt, "X", {880, 160, 60, 60}, Bind(ref, &RatingDialog::HideDilaog));
     menu->RateUs = rating;
     return prompt;
 }
@@ -125,10 +113,9 @@ GameObject* BuildExit(GameObject* canvas, MainMenu* menu) {
     picture->rect = {490, 240, 300, 200};
     dialog->_adsImage = picture;
     Ref<ExitDialog> ref = dialog;
-    ButtonFor("OnAdsButtonClick", promo, "Get it", {490, 240, 300, 200}, [ref] {
-        if (ref) ref->OnAdsButtonClick();
-    });
-    ButtonFor("Exit", exit, "Yes", {420, 470, 200, 60}, Menu(menu, &MainMenu::Exit));
+    ButtonFor("OnAdsButtonClick", promo, "Get it", {490, 240, 300, 200},
+              Bind(ref, &ExitDialog::OnAdsButtonClick));
+    ButtonFor("Exit", exit, "Yes", {420, 470, 200, 60}, Bind(menu, &MainMenu::Exit));
     ButtonFor("close_exit_", exit, "No", {660, 470, 200, 60}, Swap(exit, nullptr));
     menu->ExitDialog = promo;
     return exit;
@@ -173,7 +160,7 @@ void BuildMainMenuScene() {
     // The play button moves on through the loading overlay it shows.
     Ref<GameObject> overlayRef = overlay;
     ButtonFor("PlayWithLoading", main, "Play", {540, 300, 200, 80},
-              [overlayRef, aim = Menu(menu, &MainMenu::PlayWithLoading)] {
+              [overlayRef, aim = Bind(menu, &MainMenu::PlayWithLoading)] {
                   aim();
                   if (overlayRef) overlayRef->SetActive(true);
               });
@@ -183,10 +170,9 @@ void BuildMainMenuScene() {
     ButtonFor("open_daily_reward_panel", main, "Daily reward", {560, 640, 160, 60},
               Swap(nullptr, reward));
     ButtonFor("MoreFunBtn", main, "More fun", {740, 640, 160, 60},
-              Menu(menu, &MainMenu::MoreFunBtn));
+              Bind(menu, &MainMenu::MoreFunBtn));
     Ref<MainMenu> menuRef = menu;
-    ButtonFor("open_URL_privacy", main, "Privacy", {920, 640, 160, 60}, [menuRef] {
-        if (menuRef) menuRef->open_URL(kPrivacyPage);
-    });
+    ButtonFor("open_URL_privacy", main, "Privacy", {920, 640, 160, 60},
+              Bind(menuRef, &MainMenu::open_URL, kPrivacyPage));
     ButtonFor("open_exit_", main, "Quit", {1100, 640, 160, 60}, Swap(nullptr, exit));
 }

@@ -74,11 +74,10 @@ void BuildModeSelectionScene() {
 
     GameObject* canvas = Node("Canvas");
     GameObject* ads = Node("canvas_ads_off", canvas);
-    ads->AddComponent<ShowAds>()->banner = true;
+    auto* trigger = ads->AddComponent<ShowAds>();
+    trigger->banner = true;
     ms->canvas_ads_off = ads;
-    ms->hide_banner = [](GameObject& o) {
-        if (auto* trigger = o.GetComponent<ShowAds>()) trigger->hide_banner();
-    };
+    ms->hide_banner.Connect(*trigger, &ShowAds::hide_banner);
 
     ms->coins = Label("coins", canvas, " 0", {1080, 20, 180, 50})->gameObject();
     ms->unlock_text = Label("unlock_text", canvas, "", {290, 630, 700, 50})->gameObject();
@@ -108,12 +107,10 @@ void BuildModeSelectionScene() {
         ms->All_Env.emplace_back(b->gameObject());
         unlock->envinment.emplace_back(b->gameObject());
     }
-    Button* envManual = ButtonFor("env_select_btn", envPanel, "Play", kContinue, [self] {
-        if (self) self->load_levelselection();
-    });
-    Button* envAuto = ButtonFor("env_select_btn_auto", envPanel, "Play", kContinue, [self] {
-        if (self) self->selctor_level();
-    });
+    Button* envManual = ButtonFor("env_select_btn", envPanel, "Play", kContinue,
+                                  Bind(self, &ModeSelection::load_levelselection));
+    Button* envAuto = ButtonFor("env_select_btn_auto", envPanel, "Play", kContinue,
+                                Bind(self, &ModeSelection::selctor_level));
     ms->env_select_btn = envManual->gameObject();
     ms->env_select_btn_auto = envAuto->gameObject();
     unlock->select_auto = envAuto->gameObject();
@@ -181,18 +178,14 @@ void BuildModeSelectionScene() {
     ms->jungle_mode = modes->FindChild("jungle_mode");
     ms->safarimode = modes->FindChild("safarimode");
     ms->freemode = modes->FindChild("freemode");
-    Button* modeManual = ButtonFor("mode_select_btn", modes, "Next", kContinue, [self] {
-        if (self) self->envment_panel_show(0);
-    });
-    Button* modeAuto = ButtonFor("mode_select_btn_auto", modes, "Next", kContinue, [self] {
-        if (self) self->envment_panel_show(1);
-    });
+    Button* modeManual = ButtonFor("mode_select_btn", modes, "Next", kContinue,
+                                   Bind(self, &ModeSelection::envment_panel_show, 0));
+    Button* modeAuto = ButtonFor("mode_select_btn_auto", modes, "Next", kContinue,
+                                 Bind(self, &ModeSelection::envment_panel_show, 1));
     ms->mode_select_btn = modeManual->gameObject();
     ms->mode_select_btn_auto = modeAuto->gameObject();
 
-    ButtonFor("back_btn", canvas, "Back", {20, 20, 160, 56}, [self] {
-        if (self) self->back_btn();
-    });
+    ButtonFor("back_btn", canvas, "Back", {20, 20, 160, 56}, Bind(self, &ModeSelection::back_btn));
 
     screen->SetActive(true);
 }

@@ -47,10 +47,10 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas) {
     for (int coins : days) kit->rewards.push_back({"coins", coins});
     // The kit's direct call to the panel after its notification; the panel
     // pays a claim that reaches it both ways once.
-    DailyRewards::claimReceiver = [](int day) {
+    DailyRewards::claimReceiver.Connect(*kit, [](int day) {
         if (Reward_manager* panel = Present(Reward_manager::instance))
             panel->OnClaimPrizeDailyRewards(day);
-    };
+    });
 
     GameObject* panel = Panel("daily_reward_panel", canvas, kPanel, false);
     auto* screen = panel->AddComponent<DailyRewardsInterface>();

@@ -1,9 +1,11 @@
 #pragma once
+#include <concepts>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -21,6 +23,24 @@ Button* ButtonFor(const std::string& name, GameObject* parent, const std::string
                   Widget::Rect rect, std::function<void()> action);
 Slider* SliderFor(const std::string& name, GameObject* parent, Widget::Rect rect, float min,
                   float max);
+
+// A click action: component's handler, called with args, while the component
+// is in the scene; a click after it has gone does nothing.
+template <class C, class H, class R, class... Params, class... Args>
+requires std::derived_from<C, H> std::function<void()> Bind(C* component,
+                                                            R (H::*handler)(Params...),
+                                                            Args... args) {
+    Ref<C> target = component;
+    return [target, handler, args...] {
+        if (C* c = target.Get()) (c->*handler)(args...);
+    };
+}
+template <class C, class H, class R, class... Params, class... Args>
+requires std::derived_from<C, H> std::function<void()> Bind(const Ref<C>& component,
+                                                            R (H::*handler)(Params...),
+                                                            Args... args) {
+    return Bind(component.Get(), handler, std::move(args)...);
+}
 
 // The content folder, looked for in this order: $HUNT_ASSETS_DIR (only it, when
 // set), assets/ beside the executable (a build tree), ../share/hunt/assets from

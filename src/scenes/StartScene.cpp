@@ -40,9 +40,8 @@ void BuildStartScene() {
           "Accept to continue.",
           {360, 200, 560, 160});
     Ref<privacy_panel> panel = privacy;
-    ButtonFor("AcceptPrivacy", notice, "Accept", {540, 460, 200, 56}, [panel] {
-        if (panel) panel->AcceptPrivacy();
-    });
+    ButtonFor("AcceptPrivacy", notice, "Accept", {540, 460, 200, 56},
+              Bind(panel, &privacy_panel::AcceptPrivacy));
     privacy->privacyPanal = notice;
 
     LoadingOverlayConfig loading;
@@ -50,8 +49,7 @@ void BuildStartScene() {
     loading.scene_index = Scenes::kMainMenu;
     GameObject* overlay = BuildLoadingOverlay(start, loading);
     Ref<TaptoPlayScript> tap = tapToPlay;
-    ButtonFor("LoadMenuScene", overlay, "Tap to play", {540, 460, 200, 56}, [tap] {
-        if (tap) tap->LoadMenuScene();
-    });
+    ButtonFor("LoadMenuScene", overlay, "Tap to play", {540, 460, 200, 56},
+              Bind(tap, &TaptoPlayScript::LoadMenuScene));
     privacy->loadingPanal = overlay;
 }

@@ -21,13 +21,6 @@ namespace {
 
 constexpr float kSpacing = 12.0f;  // between two vehicles along x
 
-std::function<void()> Call(PlayerSelection* showroom, void (PlayerSelection::*handler)()) {
-    Ref<PlayerSelection> target = showroom;
-    return [target, handler] {
-        if (target) (target.Get()->*handler)();
-    };
-}
-
 // A vehicle on show, its length along +z, its wheels on the ground: the body
 // in the vehicle's own colour on its object, the cabin in the same colour.
 void DressVehicle(GameObject* vehicle, const std::string& material) {
@@ -85,17 +78,17 @@ void BuildVehicleScene() {
     lock->GetComponent<Image>()->sprite = "lock";
     showroom->lockImage = lock;
     showroom->leftButton = ButtonFor("LeftFun", canvas, "<", {40, 320, 100, 80},
-                                     Call(showroom, &PlayerSelection::LeftFun))
+                                     Bind(showroom, &PlayerSelection::LeftFun))
                                ->gameObject();
     showroom->RightButton = ButtonFor("RightFun", canvas, ">", {1140, 320, 100, 80},
-                                      Call(showroom, &PlayerSelection::RightFun))
+                                      Bind(showroom, &PlayerSelection::RightFun))
                                 ->gameObject();
     showroom->buyButton = ButtonFor("BuyButton", canvas, "Buy", {440, 600, 180, 64},
-                                    Call(showroom, &PlayerSelection::BuyButton))
+                                    Bind(showroom, &PlayerSelection::BuyButton))
                               ->gameObject();
     showroom->buyButton->SetActive(false);
     ButtonFor("SelectVehicle", canvas, "Select", {660, 600, 180, 64},
-              Call(showroom, &PlayerSelection::SelectVehicle));
+              Bind(showroom, &PlayerSelection::SelectVehicle));
     ButtonFor("BackButton", canvas, "Back", {20, 20, 160, 56},
-              Call(showroom, &PlayerSelection::BackButton));
+              Bind(showroom, &PlayerSelection::BackButton));
 }

@@ -164,7 +164,7 @@ Sequence ModeSelection::ShowEnvironmentPanel() {
 
 void ModeSelection::envirment(int env_index) {
     index_envirnment = env_index;
-    if (GameObject* ads = canvas_ads_off.Get(); ads && hide_banner) hide_banner(*ads);
+    if (canvas_ads_off) hide_banner.Emit();
     Show(env_select_btn_auto, false);
     Show(env_select_btn, true);
     for (int i = 0; i < Selection::kSets; ++i)

@@ -1,12 +1,12 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Signal.h"
 #include "platform/core/StaticState.h"
 #include "platform/store/PrefsStore.h"
 
@@ -44,7 +44,7 @@ class ModeSelection : public Component {
     bool mode_press = false;         // not used
     // Hides the banner of the ad trigger on canvas_ads_off; the scene wires it,
     // since the ads sit above this folder.
-    std::function<void(GameObject&)> hide_banner;
+    Signal<void()> hide_banner;
 
     // One unlock of the table: when `open` holds for the stored progress, the
     // line is logged, the key set to 1 and the button opened.

@@ -6,7 +6,8 @@
 #include "platform/core/StaticState.h"
 
 // On a level's scenery: lifts the hand-placed animals to the top of the scene
-// and lists them for the night-vision switch.
+// and lists them for the night-vision switch (through instnace, the one that
+// became active last).
 class level_parent_manager : public Component {
   public:
     static inline std::shared_ptr<level_parent_manager> instnace;

@@ -97,7 +97,7 @@ TEST_F(RewardPanelTest, AClaimPaysOnceAndTheNextIsADayLater) {
     store().Set(Keys::mycoins, 10);
     Build();
     Open();
-    ASSERT_EQ(Present(DailyRewards::instance)->onClaimPrize.ListenerCount(), 1u);
+    ASSERT_EQ(Present(DailyRewards::instance)->onClaimPrize.Count(), 1u);
 
     ASSERT_EQ(Run("click reward_btn\nframes 1\n"), "");
     EXPECT_EQ(Lines(), (Strings{"1", "coins 50", "ID 0 Reward [coins 50] Claimed!"}));
@@ -122,7 +122,7 @@ TEST_F(RewardPanelTest, AClaimPaysOnceAndTheNextIsADayLater) {
 
     ASSERT_EQ(Run("click Close\nframes 1\n"), "");
     EXPECT_FALSE(Shown("daily_reward_panel"));
-    EXPECT_EQ(Present(DailyRewards::instance)->onClaimPrize.ListenerCount(), 0u);
+    EXPECT_EQ(Present(DailyRewards::instance)->onClaimPrize.Count(), 0u);
 }
 
 // Whether the panel subscribed depends on which woke first; either way a
@@ -136,8 +136,7 @@ TEST_F(RewardPanelTest, OneClaimPaysOnceWhateverTheActivationOrder) {
         if (!subscribed) DailyRewards::instance.reset();  // the kit registers after the panel
         Open();
         DailyRewards::instance = kit;
-        ASSERT_EQ(Present(DailyRewards::instance)->onClaimPrize.ListenerCount(),
-                  subscribed ? 1u : 0u);
+        ASSERT_EQ(Present(DailyRewards::instance)->onClaimPrize.Count(), subscribed ? 1u : 0u);
         ASSERT_EQ(Run("click reward_btn_1\n"), "");
         EXPECT_EQ(Coins(), 50) << (subscribed ? "subscribed" : "not subscribed");
     }

@@ -246,25 +246,25 @@ TEST_F(DailyRewardsTest, AClaimMadeWithTheDebugTimeAtEitherEndReadsBack) {
 TEST_F(DailyRewardsTest, NotificationThenReceiverWithOneClaimNumberAndNoDanglingListener) {
     DailyRewards* kit = MakeKit();
     Strings heard;
-    auto first = kit->onClaimPrize.Subscribe([&](int day) {
+    auto first = kit->onClaimPrize.Connect([&](int day) {
         heard.push_back("first " + std::to_string(day) + " claim " +
                         std::to_string(DailyRewards::ClaimInProgress()));
     });
-    auto released = kit->onClaimPrize.Subscribe([&](int) { heard.push_back("released"); });
-    auto second = kit->onClaimPrize.Subscribe([&](int day) {
+    auto released = kit->onClaimPrize.Connect([&](int) { heard.push_back("released"); });
+    auto second = kit->onClaimPrize.Connect([&](int day) {
         heard.push_back("second " + std::to_string(day));
-        first.Release();  // during the send: the next claim skips it
+        first.Disconnect();  // during the emit: the next claim skips it
     });
-    released.Release();
-    DailyRewards::claimReceiver = [&](int day) {
+    released.Disconnect();
+    auto receiver = DailyRewards::claimReceiver.Connect([&](int day) {
         heard.push_back("receiver " + std::to_string(day) + " claim " +
                         std::to_string(DailyRewards::ClaimInProgress()));
-    };
+    });
 
     kit->ClaimPrize();
     EXPECT_EQ(heard, (Strings{"first 1 claim 1", "second 1", "receiver 1 claim 1"}));
     EXPECT_EQ(DailyRewards::ClaimInProgress(), 0);
-    EXPECT_EQ(kit->onClaimPrize.ListenerCount(), 1u);
+    EXPECT_EQ(kit->onClaimPrize.Count(), 1u);
 
     heard.clear();
     Clock::Advance(hours(24));
@@ -274,8 +274,8 @@ TEST_F(DailyRewardsTest, NotificationThenReceiverWithOneClaimNumberAndNoDangling
     // The kit goes before its listener's connection does.
     GameObject::Destroy(kit->gameObject());
     Step();
-    EXPECT_FALSE(second.connected());
-    second.Release();
+    EXPECT_FALSE(second.Connected());
+    second.Disconnect();
 }
 
 TEST_F(DailyRewardsTest, ScreenShowsTheClaimButtonAndCountdown) {

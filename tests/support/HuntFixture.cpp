@@ -45,7 +45,7 @@ void HuntFixture::BuildScene() {
     level->PlayerMain = rig.main;
     BuildHud(b);
     BuildPanels(b);
-    WireFreeHuntingRespawn();  // a death in free hunting reaches a test's spawner
+    WireFreeHuntingRespawn(*level);  // a death in free hunting reaches a test's spawner
 
     rock = GameObject::Create("Rock");
     rock->transform.SetPosition({0, 1.5f, -20});

@@ -19,53 +19,6 @@ std::string DailyRewards::Reward::ToString() const {
     return unit + " " + std::to_string(reward);
 }
 
-// ------------------------------------------------------------------ notification
-
-DailyRewards::ClaimNotification::Connection::Connection(Connection&& other) noexcept
-    : listeners_(std::move(other.listeners_)), id_(std::exchange(other.id_, 0)) {}
-
-DailyRewards::ClaimNotification::Connection& DailyRewards::ClaimNotification::Connection::operator=(
-    Connection&& other) noexcept {
-    if (this != &other) {
-        Release();
-        listeners_ = std::move(other.listeners_);
-        id_ = std::exchange(other.id_, 0);
-    }
-    return *this;
-}
-
-void DailyRewards::ClaimNotification::Connection::Release() {
-    if (auto listeners = listeners_.lock()) listeners->byId.erase(id_);
-    listeners_.reset();
-    id_ = 0;
-}
-
-bool DailyRewards::ClaimNotification::Connection::connected() const {
-    auto listeners = listeners_.lock();
-    return listeners && listeners->byId.count(id_) > 0;
-}
-
-DailyRewards::ClaimNotification::Connection DailyRewards::ClaimNotification::Subscribe(
-    std::function<void(int)> listener) {
-    Connection connection;
-    connection.id_ = listeners_->nextId++;
-    connection.listeners_ = listeners_;
-    listeners_->byId.emplace(connection.id_, std::move(listener));
-    return connection;
-}
-
-void DailyRewards::ClaimNotification::Send(int day) const {
-    std::vector<int> ids;
-    for (const auto& [id, listener] : listeners_->byId) ids.push_back(id);
-    auto keep = listeners_;  // a listener may end the kit
-    for (int id : ids) {
-        auto it = keep->byId.find(id);
-        if (it == keep->byId.end()) continue;
-        auto listener = it->second;  // the listener may release itself
-        if (listener) listener(day);
-    }
-}
-
 // ------------------------------------------------------------------ kit
 
 std::string DailyRewards::Key(std::string_view name) const {
@@ -159,8 +112,8 @@ void DailyRewards::ClaimPrize() {
         const int day = availableReward;
         const Clock::TimePoint now = Now();
         claimInProgress_ = ++claimsMade_;
-        onClaimPrize.Send(day);
-        if (claimReceiver) claimReceiver(day);
+        onClaimPrize.Emit(day);
+        claimReceiver.Emit(day);
         claimInProgress_ = 0;
         Debug::Log("ID " + std::to_string(instanceId) + " Reward [" + GetReward(day).ToString() +
                    "] Claimed!");

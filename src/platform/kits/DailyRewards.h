@@ -1,8 +1,5 @@
 #pragma once
 #include <chrono>
-#include <cstddef>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Signal.h"
 #include "platform/core/StaticState.h"
 #include "platform/services/Clock.h"
 
@@ -27,54 +25,9 @@ class DailyRewards : public Component {
         std::string ToString() const;  // "coins 50"
     };
 
-    // Tells its listeners the day claimed. A subscription lasts as long as its
-    // Connection, and never outlives the notification's kit.
-    class ClaimNotification {
-      public:
-        struct Listeners {
-            int nextId = 1;
-            std::map<int, std::function<void(int)>> byId;  // in subscription order
-        };
-        class Connection {
-          public:
-            Connection() = default;
-            Connection(Connection&& other) noexcept;
-            Connection& operator=(Connection&& other) noexcept;
-            // A copy (of a component that holds one) is not subscribed.
-            Connection(const Connection&) {}
-            Connection& operator=(const Connection& other) {
-                if (this != &other) Release();
-                return *this;
-            }
-            ~Connection() { Release(); }
-            void Release();
-            bool connected() const;
-
-          private:
-            friend class ClaimNotification;
-            std::weak_ptr<Listeners> listeners_;
-            int id_ = 0;
-        };
-
-        ClaimNotification() = default;
-        // A copied kit starts without listeners.
-        ClaimNotification(const ClaimNotification&) {}
-        ClaimNotification& operator=(const ClaimNotification&) = delete;
-
-        [[nodiscard]] Connection Subscribe(std::function<void(int day)> listener);
-        // Every listener subscribed when the send starts, in order; one that
-        // is released during the send is skipped.
-        void Send(int day) const;
-        size_t ListenerCount() const { return listeners_->byId.size(); }
-        void Clear() { listeners_->byId.clear(); }
-
-      private:
-        std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
-    };
-
     static inline std::shared_ptr<DailyRewards> instance;  // the kit created last
-    // The game's own receiver of a claim, called right after the notification.
-    static inline std::function<void(int day)> claimReceiver;
+    // The game's own receiver of a claim, told right after onClaimPrize.
+    static inline Signal<void(int day)> claimReceiver;
 
     int instanceId = 0;           // not 0: every key becomes "<key>_<instanceId>"
     std::vector<Reward> rewards;  // day d is entry d - 1; the cycle's length
@@ -82,7 +35,8 @@ class DailyRewards : public Component {
 
     int availableReward = 0;  // the day that may be claimed now, 0 when none
     int lastReward = 0;       // the day claimed last, 0 before the first claim
-    ClaimNotification onClaimPrize;
+    // Tells its listeners the day claimed; a copied kit starts without them.
+    Signal<void(int day)> onClaimPrize;
 
     void Awake() override;
     void Update() override;
@@ -90,7 +44,7 @@ class DailyRewards : public Component {
 
     // Day's record; an empty one (after a warning) for a day outside the cycle.
     Reward GetReward(int day) const;
-    // Claims availableReward: the notification, the game's receiver, the log
+    // Claims availableReward: onClaimPrize, the game's receiver, the log
     // line, then the claim is stored. Re-evaluates availableReward either way.
     void ClaimPrize();
     // Re-evaluates availableReward from the last claim and the clock.
@@ -118,7 +72,7 @@ class DailyRewards : public Component {
     static inline int claimsMade_ = 0;
     static inline StaticReset reset_{[] {
         instance.reset();
-        claimReceiver = nullptr;
+        claimReceiver.Clear();
         claimInProgress_ = 0;
         claimsMade_ = 0;
     }};
