@@ -44,9 +44,7 @@ void BuildTutorial(GameplayBuild& b) {
         step->gameObject()->SetActive(false);
         tutorial->Instruction.emplace_back(step->gameObject());
         int count = static_cast<int>(i + 1);
-        controls[i]([tutorialRef, count] {
-            if (tutorialRef) tutorialRef->ShowInstruction(count);
-        });
+        controls[i](Bind(tutorialRef, &GameTutorial::ShowInstruction, count));
     }
     ButtonFor("skip_taturial", tutorialObject, "Skip", {20, 640, 160, 56},
               call(&LevelManager::skip_taturial));

@@ -46,9 +46,7 @@ Button* LevelButton(GameObject* row, int level, const Ref<LevelSelect>& list) {
     const Widget::Rect rect{kView.x + 20.0f + kButtonStep * static_cast<float>(level - 1),
                             kView.y + 30.0f, kButtonSize, kButtonSize};
     Button* b = ButtonFor("PlayLevel_" + std::to_string(level), row, std::to_string(level), rect,
-                          [list, level] {
-                              if (list) list->PlayLevel(level);
-                          });
+                          Bind(list, &LevelSelect::PlayLevel, level));
     GameObject* o = b->gameObject();
     Overlay("selected", o, rect, "highlight", {1.0f, 0.85f, 0.2f, 0.5f});
     Overlay("current", o, rect, "current_level", {0.3f, 0.9f, 0.3f, 0.6f});
@@ -118,14 +116,12 @@ void BuildLevelSelectScene() {
     ls->Load_Screen = overlay;
     // Both play buttons play through slect_level_btn, 0 the tapped level and 1
     // the automatic one; the overlay is the list's configuration only.
-    auto play = [self](int auto_) {
-        if (self) self->slect_level_btn(auto_);
-    };
     ls->select_btn =
-        ButtonFor("select_btn", canvas, "Play", kPlay, [play] { play(0); })->gameObject();
-    ls->select_btn_auto = ButtonFor("select_btn_auto", canvas, "Continue", kPlayAuto, [play] {
-                              play(1);
-                          })->gameObject();
+        ButtonFor("select_btn", canvas, "Play", kPlay, Bind(self, &LevelSelect::slect_level_btn, 0))
+            ->gameObject();
+    ls->select_btn_auto = ButtonFor("select_btn_auto", canvas, "Continue", kPlayAuto,
+                                    Bind(self, &LevelSelect::slect_level_btn, 1))
+                              ->gameObject();
     ls->select_btn_auto->SetActive(false);
 
     ButtonFor("BackBtn", canvas, "Back", {20, 20, 160, 56}, Bind(self, &LevelSelect::BackBtn));

@@ -153,9 +153,7 @@ void BuildModeSelectionScene() {
             // mode's name), with a small "Locked" under the name, so the
             // name stays readable.
             auto* lock = BareButton("message_" + std::to_string(m.mode), b->gameObject(), rect);
-            lock->AddListener([self, text = std::string(m.locked)] {
-                if (self) self->message(text);
-            });
+            lock->AddListener(Bind(self, &ModeSelection::message, std::string(m.locked)));
             Overlay("lock", lock->gameObject(), rect, true, "lock", kModeLockTint);
             Text* note = Label("locked_text", lock->gameObject(), "Locked",
                                {rect.x, rect.y + rect.h - 60, rect.w, 40});

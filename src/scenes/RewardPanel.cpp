@@ -21,11 +21,10 @@ constexpr Widget::Rect kPanel{240, 100, 800, 520};
 // day not yet claimed, child 2 the marker of the next day.
 Button* DayButton(GameObject* row, int d, int coins, const Ref<DailyRewardsInterface>& screen) {
     const float x = 255.0f + static_cast<float>(d - 1) * 112.0f;
-    Button* button = ButtonFor("reward_btn_" + std::to_string(d), row,
-                               "Day " + std::to_string(d) + "\n " + std::to_string(coins),
-                               {x, 190, 100, 150}, [screen] {
-                                   if (screen) screen->reward_btn();
-                               });
+    Button* button =
+        ButtonFor("reward_btn_" + std::to_string(d), row,
+                  "Day " + std::to_string(d) + "\n " + std::to_string(coins), {x, 190, 100, 150},
+                  Bind(screen, &DailyRewardsInterface::reward_btn));
     auto* unclaimed = Node("unclaimed", button->gameObject())->AddComponent<Image>();
     unclaimed->rect = {x + 25, 290, 50, 40};
     unclaimed->color = {1.0f, 0.8f, 0.2f, 1.0f};
@@ -68,17 +67,15 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas) {
             DayButton(row, d, days[static_cast<size_t>(d - 1)], screenRef));
 
     screen->textTimeDue = Label("textTimeDue", panel, "", {440, 360, 400, 30});
-    Button* claim = ButtonFor("reward_btn", panel, "CLAIM", {540, 410, 200, 60}, [screenRef] {
-        if (screenRef) screenRef->reward_btn();
-    });
+    Button* claim = ButtonFor("reward_btn", panel, "CLAIM", {540, 410, 200, 60},
+                              Bind(screenRef, &DailyRewardsInterface::reward_btn));
     screen->btnClaim = claim->gameObject();
     manager->claim_btn = claim->gameObject();
     GameObject* waitPanel = Panel("wait_panel", panel, {390, 400, 500, 90}, false);
     Label("Message", waitPanel, "Come back when the countdown ends for your next reward",
           {400, 420, 480, 50});
     manager->wait_panel = waitPanel;
-    ButtonFor("Close", panel, "X", {985, 110, 45, 45}, [screenRef] {
-        if (screenRef) screenRef->Close();
-    });
+    ButtonFor("Close", panel, "X", {985, 110, 45, 45},
+              Bind(screenRef, &DailyRewardsInterface::Close));
     return panel;
 }
