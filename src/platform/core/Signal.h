@@ -11,7 +11,8 @@
 
 // The one way a lower part calls back up into whoever wired it (a kit into the
 // game, gameplay into the world, a screen into the ads): the lower part holds a
-// Signal and emits it; the scene or the listener connects to it.
+// Signal and emits it; the scene or the listener connects to it. Main thread
+// only: what other threads raise goes through MainThread::Post first.
 //
 // Rules:
 // - A slot runs in the order it was connected.
