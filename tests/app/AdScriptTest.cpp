@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "runner/Runner.h"
 #include "ads/AdsFixture.h"
 #include "platform/core/Time.h"
+#include "runner/Runner.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "runner/Runner.h"
-#include "runner/Script.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/services/Input.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
 #include "state/SceneNames.h"
 #include "support/AdsSceneFixture.h"
 #include "support/WorldFixture.h"

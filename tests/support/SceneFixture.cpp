@@ -1,9 +1,9 @@
 #include "support/SceneFixture.h"
 
-#include "runner/Runner.h"
-#include "runner/Script.h"
 #include "platform/services/Application.h"
 #include "platform/services/DataFolder.h"
+#include "runner/Runner.h"
+#include "runner/Script.h"
 #include "scenes/BuildList.h"
 
 void SceneFixture::SetUp() {
