@@ -310,10 +310,17 @@ int RunHunt(int argc, char** argv) {
         std::cerr << "hunt: --data-dir is empty; give a folder\n";
         return 2;
     }
-    if (options.ads && options.ads->empty()) {
-        std::cerr << "hunt: --ads is empty; give a file\n";
-        return 2;
-    }
+    // An empty file name is a slip, said as one before anything runs.
+    const std::pair<const char*, const std::optional<std::string>*> files[] = {
+        {"--ads", &options.ads},
+        {"--store-trace", &options.storeTrace},
+        {"--record", &options.record},
+        {"--frames-report", &options.framesReport}};
+    for (const auto& [flag, value] : files)
+        if (*value && (*value)->empty()) {
+            std::cerr << "hunt: " << flag << " is empty; give a file\n";
+            return 2;
+        }
 
     if (prefsCmd->parsed()) {
         prefs.action = list->parsed()  ? PrefsArgs::Action::List

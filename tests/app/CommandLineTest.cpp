@@ -161,6 +161,9 @@ TEST_F(CommandLine, ValuesTheGameCannotHonourExitTwoWithOneLine) {
         {{"--script", missing}, "hunt: --script " + missing + " does not exist\n"},
         {{"--seed", ""}, "hunt: --seed: is empty; give a whole number\n"},
         {{"--ads", ""}, "hunt: --ads is empty; give a file\n"},
+        {{"--store-trace", ""}, "hunt: --store-trace is empty; give a file\n"},
+        {{"--record", ""}, "hunt: --record is empty; give a file\n"},
+        {{"--frames-report", ""}, "hunt: --frames-report is empty; give a file\n"},
         // A soak's report is known to be writable before its minutes of play.
         {{"--bot", "--play", "free", "0", "--seconds", "480", "--soak-report", ""},
          "hunt: --soak-report is empty; give a file\n"},
