@@ -50,7 +50,7 @@ class EntryTrackingBuilder : public nlohmann::json_sax<json> {
                      const nlohmann::detail::exception& e) override {
         if (e.id == 406)  // a number beyond what a double holds
             return Refuse("the number " + EscapedPiece(token) + " is out of range");
-        return Refuse("not valid JSON at " + Where(byte));
+        return Refuse("not valid JSON at " + TextPosition(text_, byte));
     }
 
   private:
@@ -81,19 +81,6 @@ class EntryTrackingBuilder : public nlohmann::json_sax<json> {
             entry = "..." + entry.substr(from);
         }
         return entry;
-    }
-    // Line and column of the byte the parser stopped at (counted from 1).
-    std::string Where(std::size_t byte) const {
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < byte && i < text_.size(); ++i) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        return "line " + std::to_string(line) + ", column " + std::to_string(column);
     }
     bool Refuse(std::string what) {
         if (problem.empty()) {

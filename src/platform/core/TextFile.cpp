@@ -59,3 +59,16 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::
     }
     return std::nullopt;
 }
+
+std::string TextPosition(const std::string& text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}

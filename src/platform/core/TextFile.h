@@ -11,3 +11,7 @@
 // file", "is larger than 1 MiB").
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::size_t maxMiB,
                                         std::string& text);
+
+// Where a parser stopped in text, as "line L, column C" (counted from 1), for a
+// message that must not quote the text itself.
+std::string TextPosition(const std::string& text, std::size_t byte);

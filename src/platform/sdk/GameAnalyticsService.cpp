@@ -22,21 +22,6 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
-// Where a parse stopped, as "line L, column C". The parser's own message quotes
-// the text it read, which may be a key, so it is never shown.
-std::string Position(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 // Both the start scene and the ad manager ask for the keys; a file that cannot be
 // used is told once, not once per asker. A different problem (the file was
 // changed meanwhile) is told again.
@@ -78,7 +63,8 @@ std::optional<GameAnalyticsSettings> FromFile() {
     try {
         root = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        Problem(file, "not valid JSON at " + Position(text, e.byte));
+        // Not the parser's message: it quotes the text it read, which may be a key.
+        Problem(file, "not valid JSON at " + TextPosition(text, e.byte));
         return std::nullopt;
     } catch (const nlohmann::json::out_of_range&) {  // a number beyond a double
         Problem(file, "not valid JSON: a number is out of range");
