@@ -193,6 +193,7 @@ void BuildGameplayScene() {
     BuildTutorial(b);
     BuildPanels(b);
     BuildCutScene(b);
+    BuildFeedback(b);
     AddEffects(levels, b.canvas);
     if (b.hudManager)
         if (auto* look = jeep->GetComponentInChildren<for_reflection_prob>(true))
