@@ -93,7 +93,10 @@ void FPSInputController::Update() {
             GunBase* gun = guns ? guns->CurrentGun() : nullptr;
             if (gun && gun->Zooming) {
                 Show(cross, false);
+                hud->FollowZoom();
             } else {
+                // Past the last level: the slider goes back to 0 with its actions,
+                // which end the zoom as sliding it down would.
                 if (hud->slider_) hud->slider_->SetValue(0);
                 Show(cross, true);
             }
@@ -104,6 +107,7 @@ void FPSInputController::Update() {
         const float scroll = Input::GetAxis("Mouse ScrollWheel");
         if (scroll < 0) guns->ZoomAdjust(-1);
         if (scroll > 0) guns->ZoomAdjust(1);
+        if (scroll != 0 && hud) hud->FollowZoom();
 
         if (Input::GetKeyDown(KeyCode::R)) guns->Reload();
         if (Input::GetKeyDown(KeyCode::Q)) guns->SwitchGun();

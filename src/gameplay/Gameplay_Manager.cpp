@@ -144,6 +144,21 @@ void Gameplay_Manager::for_zoom() {
     }
 }
 
+void Gameplay_Manager::FollowZoom() {
+    GunBase* g = KitGun();
+    if (!slider_ || !g) return;
+    const float value = g->Zooming ? static_cast<float>(g->IndexZoom) + 0.5f : 0.0f;
+    slider_->SetValueWithoutNotify(value);
+    // The hint points at the slider only while it is at 0, as when it is slid.
+    if (auto* hint =
+            slider_->gameObject() ? slider_->gameObject()->GetComponent<hand_handler>() : nullptr) {
+        if (value > 0)
+            hint->hand_off();
+        else
+            hint->hand_on();
+    }
+}
+
 void Gameplay_Manager::for_night_button() {
     last_pressed += 1;
     Debug::Log(std::to_string(last_pressed));

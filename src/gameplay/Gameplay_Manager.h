@@ -53,6 +53,10 @@ class Gameplay_Manager : public Component {
     void References(RefVisitor& v) override;
 
     void for_zoom();
+    // Puts the zoom slider where the gun's zoom is (0 when not zooming, else the
+    // middle of its level's band), without running the slider's actions: the
+    // wheel and the right button zoom the gun itself.
+    void FollowZoom();
     void for_night_button();
     void night_vision();
     void night_vission_off();

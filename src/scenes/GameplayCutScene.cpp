@@ -2,12 +2,14 @@
 #include <vector>
 
 #include "gameplay/CutScene_Manager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/for_instruction.h"
 #include "platform/render/Camera.h"
 #include "scenes/AnimalBodies.h"
 #include "scenes/CameraDepth.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShownWhenClear.h"
 
 using namespace SceneKit;
 
@@ -48,10 +50,17 @@ void BuildCutScene(GameplayBuild& b) {
         }
     Ref<GameObject> cutRef = cut;
     Ref<CutScene_Manager> cutManager = cutscene;
-    ButtonFor("start_game", cutInstructions, "Start", {560, 630, 160, 56}, [cutManager, cutRef] {
-        if (cutManager) cutManager->start_game();
-        if (cutRef) cutRef->SetActive(false);
-    });
+    Button* start = ButtonFor("start_game", cutInstructions, "Start", {560, 630, 160, 56},
+                              [cutManager, cutRef] {
+                                  if (cutManager) cutManager->start_game();
+                                  if (cutRef) cutRef->SetActive(false);
+                              });
+    // One way into the hunt: Start only once the instruction panel's Play has
+    // taken it away, or Start would open the HUD under the panel.
+    auto* gate = cutInstructions->AddComponent<ShownWhenClear>();
+    gate->target = start->gameObject();
+    gate->covers.emplace_back(b.lm->Game_Elements.Instruction_Panel);
+    gate->covers.emplace_back(b.lm->Game_Elements.Instruction_Panel_free_mode);
 }
 
 }  // namespace GameplayParts

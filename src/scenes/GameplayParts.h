@@ -112,6 +112,7 @@ void BuildInstructions(GameplayBuild& b);  // the two instruction panels
 void BuildTutorial(GameplayBuild& b);      // the first-play tutorial over the HUD
 void BuildPanels(GameplayBuild& b);        // pause, results, refills, loading overlays
 void BuildCutScene(GameplayBuild& b);      // the level's animal and the start control
+void BuildDesktop(GameplayBuild& b);       // a window's place for the sensitivity
 void BuildFeedback(GameplayBuild& b);      // hit marker, ammo, health and the bites' side
 
 }  // namespace GameplayParts

@@ -192,6 +192,7 @@ void BuildGameplayScene() {
     BuildInstructions(b);
     BuildTutorial(b);
     BuildPanels(b);
+    BuildDesktop(b);
     BuildCutScene(b);
     BuildFeedback(b);
     AddEffects(levels, b.canvas);

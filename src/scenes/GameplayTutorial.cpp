@@ -21,10 +21,11 @@ void BuildTutorial(GameplayBuild& b) {
     GameObject* tutorialObject = Node("tutorial", canvas, false);
     lm->Game_Elements.tutorial = tutorialObject;
     auto* tutorial = tutorialObject->AddComponent<GameTutorial>();
-    tutorial->MsgPanel = Panel("MsgPanel", tutorialObject, {340, 520, 600, 120}, false);
+    // Between the crosshair and the cut-scene's caption, which shows until Start.
+    tutorial->MsgPanel = Panel("MsgPanel", tutorialObject, {340, 440, 600, 100}, false);
     Ref<GameTutorial> tutorialRef = tutorial;
     // Step k waits for the control its text names: the zoom bar slid up (or the
-    // zoom button), a shot, a reload (by button or key: the gun handler hears both).
+    // right button), a shot, a reload (by button or key: the gun handler hears both).
     GunHanddle* guns = rig.main->GetComponent<GunHanddle>();
     using Done = std::function<void()>;
     const std::function<void(Done)> controls[LevelContent::kTutorialControls] = {
@@ -40,7 +41,7 @@ void BuildTutorial(GameplayBuild& b) {
     for (size_t i = 0; i < content.tutorial.size() && i < std::size(controls); ++i) {
         std::string n = std::to_string(i + 1);
         Text* step =
-            Label("Instruction_" + n, tutorialObject, content.tutorial[i], {360, 540, 560, 80});
+            Label("Instruction_" + n, tutorialObject, content.tutorial[i], {360, 450, 560, 80});
         step->gameObject()->SetActive(false);
         tutorial->Instruction.emplace_back(step->gameObject());
         int count = static_cast<int>(i + 1);
