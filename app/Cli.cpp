@@ -28,6 +28,7 @@
 #include "runner/Script.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelContent.h"
+#include "scenes/LinksContent.h"
 #include "scenes/SceneryContent.h"
 #include "scenes/ShopContent.h"
 #include "state/SceneNames.h"
@@ -150,6 +151,7 @@ int RunGame(const Options& options) {
         content = LevelContent::Load(AssetPath("levels.json"));
         ShopContent::Load(AssetPath("shop.json"));
         SceneryContent::Load(AssetPath("scenery.json"));
+        LinksContent::Load(AssetPath("links.json"));
     } catch (const ContentError& e) {
         std::cerr << "hunt: " << e.what() << '\n';
         return 1;

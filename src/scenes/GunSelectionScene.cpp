@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/LevelContent.h"
+#include "scenes/LinksContent.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
@@ -47,7 +48,7 @@ void DressGun(GameObject* gun, const std::string& material) {
 // The carousel, in the order of the gameplay scene's gun materials ("gun_" + k).
 gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent::Guns& guns) {
     auto* shop = Node("gun_new_selection")->AddComponent<gun_new_selection>();
-    shop->link_ = "https://play.google.com/store/apps";
+    shop->link_ = LinksContent::Load(AssetPath("links.json")).more_games;
 
     // The carousel opens on the gun chosen last, so what is on show is what plays.
     int shown = gun_new_selection::counter;

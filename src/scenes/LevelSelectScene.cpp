@@ -48,6 +48,11 @@ Button* LevelButton(GameObject* row, int level, const Ref<LevelSelect>& list) {
     Button* b = ButtonFor("PlayLevel_" + std::to_string(level), row, std::to_string(level), rect,
                           Bind(list, &LevelSelect::PlayLevel, level));
     GameObject* o = b->gameObject();
+    // The number is what the player looks for: large, on the button's face,
+    // below where a lock draws its padlock.
+    Text* number = o->GetChild(0)->GetComponent<Text>();
+    number->fontSize = 72;
+    number->rect = {rect.x, rect.y + 60, rect.w, rect.h - 70};
     Overlay("selected", o, rect, "highlight", {1.0f, 0.85f, 0.2f, 0.5f});
     Overlay("current", o, rect, "current_level", {0.3f, 0.9f, 0.3f, 0.6f});
     auto* frame = Node("frame", o)->AddComponent<Image>();
@@ -87,7 +92,7 @@ void BuildLevelSelectScene() {
     GameObject* ads = Node("canvas_for_ads", canvas);
     ads->AddComponent<ShowAds>()->banner = true;
     ls->canvas_for_ads = ads;
-    ls->coins = Label("coins", canvas, " 0", {1080, 20, 180, 50});
+    ls->coins = CoinBalance("coins", canvas, {1060, 20, 200, 50});
 
     // One scrolling row of buttons per set, hidden until the list picks its own.
     for (int set = 0; set < Selection::kSets; ++set) {

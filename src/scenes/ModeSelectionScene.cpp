@@ -29,6 +29,13 @@ void Caption(Button* button, const std::string& text) {
     Label("Label", button->gameObject(), text, button->rect);
 }
 
+// A mode's name in a band across its button, between the lock's padlock
+// above and its "Locked" below.
+void NameBand(Button* button, const std::string& text) {
+    const Widget::Rect r = button->rect;
+    Label("Label", button->gameObject(), text, {r.x, r.y + 85, r.w, 50});
+}
+
 Image* Overlay(const std::string& name, GameObject* parent, Widget::Rect rect, bool shown,
                const std::string& sprite, glm::vec4 color) {
     GameObject* o = Node(name, parent, shown);
@@ -79,8 +86,9 @@ void BuildModeSelectionScene() {
     ms->canvas_ads_off = ads;
     ms->hide_banner.Connect(*trigger, &ShowAds::hide_banner);
 
-    ms->coins = Label("coins", canvas, " 0", {1080, 20, 180, 50})->gameObject();
-    ms->unlock_text = Label("unlock_text", canvas, "", {290, 630, 700, 50})->gameObject();
+    ms->coins = CoinBalance("coins", canvas, {1060, 20, 200, 50})->gameObject();
+    // Between the modes and the continue button: the banner takes the bottom edge.
+    ms->unlock_text = Label("unlock_text", canvas, "", {190, 456, 900, 50})->gameObject();
 
     // The environment panel first, so the mode buttons can reach its handlers.
     GameObject* envPanel = Panel("env_panel", canvas, {0, 0, 1280, 720}, false);
@@ -162,7 +170,7 @@ void BuildModeSelectionScene() {
         } else {
             Overlay("lock", b->gameObject(), rect, false, "lock", kLockTint);
         }
-        Caption(b, m.caption);
+        NameBand(b, m.caption);
         const int mode = m.mode;
         b->AddListener([self, envs, mode] {
             if (self) self->mode_select(mode);

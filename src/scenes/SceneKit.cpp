@@ -1,5 +1,6 @@
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -21,6 +22,31 @@ GameObject* Panel(const std::string& name, GameObject* parent, Widget::Rect rect
     image->rect = rect;
     image->color = {0.05f, 0.08f, 0.05f, 0.85f};
     return o;
+}
+
+GameObject* Dialog(const std::string& name, GameObject* parent, Widget::Rect card, bool shown) {
+    GameObject* o = Node(name, parent, shown);
+    auto* backdrop = o->AddComponent<Image>();
+    backdrop->rect = {0, 0, 1280, 720};
+    backdrop->color = {0.0f, 0.0f, 0.0f, 0.6f};
+    auto* face = Node("card", o)->AddComponent<Image>();
+    face->rect = card;
+    face->sprite = "card";
+    face->color = {0.10f, 0.13f, 0.10f, 1.0f};
+    return o;
+}
+
+Text* CoinBalance(const std::string& name, GameObject* parent, Widget::Rect rect) {
+    const float icon = std::min(rect.h - 8.0f, 40.0f);
+    Text* text =
+        Label(name, parent, " 0", {rect.x + icon + 8.0f, rect.y, rect.w - icon - 8.0f, rect.h});
+    text->alignment = Text::Alignment::Left;
+    text->color = {1.0f, 0.88f, 0.45f, 1.0f};
+    auto* coin = Node("coin", text->gameObject())->AddComponent<Image>();
+    coin->rect = {rect.x, rect.y + (rect.h - icon) / 2, icon, icon};
+    coin->sprite = "coin";
+    coin->color = {0.98f, 0.76f, 0.18f, 1.0f};
+    return text;
 }
 
 Text* Label(const std::string& name, GameObject* parent, const std::string& text,

@@ -17,6 +17,12 @@ namespace SceneKit {
 
 GameObject* Node(const std::string& name, GameObject* parent = nullptr, bool shown = true);
 GameObject* Panel(const std::string& name, GameObject* parent, Widget::Rect rect, bool shown);
+// A dialog over the screen: a dimmed backdrop over the whole layout that takes
+// every press, so nothing behind the dialog reacts, and an opaque card at
+// `card` (child 0). Its content goes on the returned object, over the card.
+GameObject* Dialog(const std::string& name, GameObject* parent, Widget::Rect card, bool shown);
+// A balance: its text at rect, right of a coin icon (child "coin").
+Text* CoinBalance(const std::string& name, GameObject* parent, Widget::Rect rect);
 Text* Label(const std::string& name, GameObject* parent, const std::string& text,
             Widget::Rect rect);
 Button* ButtonFor(const std::string& name, GameObject* parent, const std::string& label,

@@ -162,9 +162,9 @@ TEST_F(ContentFiles, TheShopScenesShowAndChargeTheFilesPrices) {
     world().BeginBuild();
     GameObject* panel = BuildDailyRewardPanel(SceneKit::Node("Canvas"));
     world().EndBuild();
-    GameObject* day1 = panel->FindChild("btn_pos/reward_btn_1/Label");
+    GameObject* day1 = panel->FindChild("btn_pos/reward_btn_1/amount");
     ASSERT_NE(day1, nullptr);
-    EXPECT_EQ(day1->GetComponent<Text>()->text, "Day 1\n 77");
+    EXPECT_EQ(day1->GetComponent<Text>()->text, " 77");
     EXPECT_EQ(panel->GetComponent<Reward_manager>()->reward.front(), 77);
 }
 

@@ -82,6 +82,12 @@ void UiPainter::PaintImage(const Image& image) {
         Lock(min, max, c);
     else if (sprite == "hand")
         Pointer(min, max, c);
+    else if (sprite == "card")
+        Card(min, max, c);
+    else if (sprite == "coin")
+        Coin(min, max, c);
+    else if (sprite == "tick")
+        Tick(min, max, c);
     else if (sprite == "highlight")
         Outline(min, max, c, S(5), 0.35f);
     else if (sprite == "current_level" || sprite == "frame")
@@ -107,6 +113,51 @@ void UiPainter::Plain(ImVec2 min, ImVec2 max, glm::vec4 c, bool wholeScreen) {
     list_.AddRectFilled(min, max, Color(c), rounding);
     if (dialog)
         list_.AddRect(min, max, IM_COL32(255, 255, 255, 40), rounding, 0, std::max(1.0f, S(1.5f)));
+}
+
+// A dialog's face: opaque, rounded, with a soft shadow under it and a faint
+// rim, so it stands clear of the dimmed screen behind.
+void UiPainter::Card(ImVec2 min, ImVec2 max, glm::vec4 c) {
+    const float rounding = std::min(S(16), std::min(max.x - min.x, max.y - min.y) * 0.25f);
+    for (int i = 3; i >= 1; --i) {
+        const float grow = S(4.0f * static_cast<float>(i));
+        list_.AddRectFilled(ImVec2(min.x - grow * 0.5f, min.y + grow * 0.25f),
+                            ImVec2(max.x + grow * 0.5f, max.y + grow),
+                            IM_COL32(0, 0, 0, 30 + 15 * (3 - i)), rounding + grow);
+    }
+    list_.AddRectFilled(min, max, Color(c), rounding);
+    list_.AddRectFilled(min, ImVec2(max.x, min.y + std::min(S(48), (max.y - min.y) * 0.3f)),
+                        IM_COL32(255, 255, 255, 14), rounding, ImDrawFlags_RoundCornersTop);
+    list_.AddRect(min, max, IM_COL32(255, 255, 255, 60), rounding, 0, std::max(1.0f, S(1.5f)));
+}
+
+// A gold coin: a darker rim, a raised face and a stamped bar across it.
+void UiPainter::Coin(ImVec2 min, ImVec2 max, glm::vec4 c) {
+    const ImVec2 mid((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float r = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    if (r <= 0) return;
+    list_.AddCircleFilled(ImVec2(mid.x, mid.y + r * 0.08f), r, IM_COL32(0, 0, 0, 70), 32);
+    list_.AddCircleFilled(mid, r, Color(Shade(c, -0.35f)), 32);
+    list_.AddCircleFilled(mid, r * 0.82f, Color(c), 32);
+    list_.AddCircle(mid, r * 0.62f, Color(Shade(c, -0.25f)), 32, std::max(1.0f, r * 0.1f));
+    list_.AddRectFilled(ImVec2(mid.x - r * 0.1f, mid.y - r * 0.38f),
+                        ImVec2(mid.x + r * 0.1f, mid.y + r * 0.38f), Color(Shade(c, -0.25f)),
+                        r * 0.05f);
+    list_.AddCircleFilled(ImVec2(mid.x - r * 0.35f, mid.y - r * 0.38f), r * 0.14f,
+                          IM_COL32(255, 255, 255, 110), 12);
+}
+
+// A check mark in a filled circle: a day claimed, a choice that is on.
+void UiPainter::Tick(ImVec2 min, ImVec2 max, glm::vec4 c) {
+    const ImVec2 mid((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float r = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    if (r <= 0) return;
+    list_.AddCircleFilled(mid, r, Color(c), 32);
+    list_.AddCircle(mid, r, IM_COL32(0, 0, 0, 90), 32, std::max(1.0f, r * 0.08f));
+    const ImVec2 mark[] = {{mid.x - r * 0.45f, mid.y + r * 0.02f},
+                           {mid.x - r * 0.12f, mid.y + r * 0.35f},
+                           {mid.x + r * 0.48f, mid.y - r * 0.32f}};
+    list_.AddPolyline(mark, 3, IM_COL32(255, 255, 255, 255), 0, std::max(2.0f, r * 0.2f));
 }
 
 void UiPainter::Outline(ImVec2 min, ImVec2 max, glm::vec4 c, float thickness, float fillAlpha) {

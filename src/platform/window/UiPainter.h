@@ -43,6 +43,9 @@ class UiPainter {
     void Vignette(ImVec2 min, ImVec2 max, glm::vec4 c);
     void Lock(ImVec2 min, ImVec2 max, glm::vec4 c);
     void Pointer(ImVec2 min, ImVec2 max, glm::vec4 c);
+    void Card(ImVec2 min, ImVec2 max, glm::vec4 c);
+    void Coin(ImVec2 min, ImVec2 max, glm::vec4 c);
+    void Tick(ImVec2 min, ImVec2 max, glm::vec4 c);
     void Outline(ImVec2 min, ImVec2 max, glm::vec4 c, float thickness, float fillAlpha);
     void Plain(ImVec2 min, ImVec2 max, glm::vec4 c, bool wholeScreen);
 
