@@ -1,12 +1,19 @@
 // Every clip the game's scenes name has a sound made for it, and the made
 // sounds are fit to play.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gameplay/LevelManager.h"
@@ -15,6 +22,7 @@
 #include "platform/kits/AS_HitReceiver.h"
 #include "platform/kits/GunBase.h"
 #include "platform/window/ClipSynth.h"
+#include "platform/window/SoundDevice.h"
 #include "scenes/LevelContent.h"
 #include "state/SceneNames.h"
 #include "support/SceneFixture.h"
@@ -22,6 +30,8 @@
 namespace {
 
 constexpr int kRate = 44100;
+// -1 dBFS: SDL_mixer adds its channels and clips the sum at full scale.
+const float kMostPeak = std::pow(10.0f, -1.0f / 20);
 
 struct Use {
     bool loop = false;
@@ -61,6 +71,49 @@ float Rms(const std::vector<float>& s) {
     double sum = 0;
     for (float x : s) sum += static_cast<double>(x) * x;
     return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
+}
+
+// The samples from second a to second b.
+std::vector<float> Span(const std::vector<float>& s, double a, double b) {
+    const auto from = std::min(s.size(), static_cast<size_t>(a * kRate));
+    const auto to = std::min(s.size(), static_cast<size_t>(b * kRate));
+    return {s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(std::max(from, to))};
+}
+
+// Where a sound's energy lies, in Hz: the slope's RMS against the level's.
+double Brightness(const std::vector<float>& s) {
+    double level = 0, slope = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+        level += static_cast<double>(s[i]) * s[i];
+        slope += static_cast<double>(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+    }
+    return level > 0 ? kRate / (2 * std::numbers::pi) * std::sqrt(slope / level) : 0;
+}
+
+// How alike the clip is to itself some time later, at best: the loudness
+// every 10 ms against itself shifted by half a second to half the clip. A
+// short loop repeated comes out at 1.
+double MostSelfAlike(const std::vector<float>& s) {
+    constexpr size_t kWindow = kRate / 100;
+    std::vector<double> loud;
+    for (size_t i = 0; i + kWindow <= s.size(); i += kWindow)
+        loud.push_back(Rms(std::vector<float>(s.begin() + static_cast<long>(i),
+                                              s.begin() + static_cast<long>(i + kWindow))));
+    double most = -1;
+    for (size_t lag = 50; lag <= loud.size() / 2; ++lag) {
+        const size_t n = loud.size() - lag;
+        double ma = 0, mb = 0;
+        for (size_t i = 0; i < n; ++i) ma += loud[i], mb += loud[i + lag];
+        ma /= static_cast<double>(n);
+        mb /= static_cast<double>(n);
+        double ab = 0, aa = 0, bb = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double a = loud[i] - ma, b = loud[i + lag] - mb;
+            ab += a * b, aa += a * a, bb += b * b;
+        }
+        if (aa > 0 && bb > 0) most = std::max(most, ab / std::sqrt(aa * bb));
+    }
+    return most;
 }
 
 TEST_F(SoundClips, EveryClipTheScenesNameHasItsOwnSound) {
@@ -105,8 +158,9 @@ TEST_F(SoundClips, EveryClipTheScenesNameHasItsOwnSound) {
         EXPECT_TRUE(ClipSynth::Knows(name));
         const ClipSynth::Clip clip = ClipSynth::Make(name, kRate);
         EXPECT_FALSE(clip.generic);
-        EXPECT_GT(Peak(clip.samples), 0.2f);
-        EXPECT_GT(Rms(clip.samples), 0.01f);
+        EXPECT_GT(Peak(clip.samples), 0.05f);
+        EXPECT_LT(Peak(clip.samples), kMostPeak);
+        EXPECT_GT(Rms(clip.samples), 0.003f);
         if (!use.loop) continue;
         // Long enough that a loop is heard as one, and no click where it joins.
         EXPECT_TRUE(clip.loops);
@@ -125,10 +179,12 @@ TEST(ClipSynthTest, EveryMadeClipIsBoundedAtAnyRate) {
             const ClipSynth::Clip clip = ClipSynth::Make(name, rate);
             EXPECT_EQ(clip.generic, !ClipSynth::Knows(name));
             ASSERT_FALSE(clip.samples.empty());
-            EXPECT_LT(clip.samples.size(), static_cast<size_t>(clamped) * 8);  // a few seconds
+            // A minute of music at most, a few seconds of anything else.
+            EXPECT_LT(clip.samples.size(), static_cast<size_t>(clamped) * (clip.loops ? 60 : 8));
             EXPECT_TRUE(std::all_of(clip.samples.begin(), clip.samples.end(),
-                                    [](float s) { return std::isfinite(s) && std::abs(s) <= 1; }));
-            EXPECT_GT(Peak(clip.samples), 0.2f);
+                                    [](float s) { return std::isfinite(s); }));
+            EXPECT_GT(Peak(clip.samples), 0.05f);
+            EXPECT_LT(Peak(clip.samples), kMostPeak);
         }
     }
 }
@@ -142,6 +198,135 @@ TEST(ClipSynthTest, SpeciesRoarApartAndTheSameEveryTime) {
     EXPECT_EQ(ClipSynth::SameAs("level_music"), "level_music");
     EXPECT_FALSE(ClipSynth::Knows("_roar"));
     EXPECT_FALSE(ClipSynth::Knows("roar"));
+}
+
+// Each tune is a long one that changes as it goes, not a bar or two over again.
+TEST(ClipSynthTest, TheMusicIsALongTuneNotAShortLoop) {
+    std::map<std::string, std::vector<float>> tunes;
+    for (const char* name : {"level_music", "level_music_snow", "menu_music"}) {
+        SCOPED_TRACE(name);
+        const ClipSynth::Clip clip = ClipSynth::Make(name, kRate);
+        EXPECT_TRUE(clip.loops);
+        EXPECT_GE(clip.samples.size(), static_cast<size_t>(kRate) * 30);
+        EXPECT_LT(MostSelfAlike(clip.samples), 0.95);
+        // What the measure says of a four-second loop, as the music once was.
+        std::vector<float> loop;
+        for (int k = 0; k < 8; ++k)
+            loop.insert(loop.end(), clip.samples.begin(), clip.samples.begin() + 4 * kRate);
+        EXPECT_GT(MostSelfAlike(loop), 0.99);
+        tunes[name] = clip.samples;
+    }
+    EXPECT_NE(tunes["level_music"], tunes["level_music_snow"]);
+}
+
+// A crack, then a rumble and echoes that carry on well after it.
+TEST(ClipSynthTest, TheShotHasATail) {
+    const std::vector<float> shot = ClipSynth::Make("rifle_shot", kRate).samples;
+    ASSERT_GE(shot.size(), static_cast<size_t>(kRate));
+    const float crack = Rms(Span(shot, 0, 0.1));
+    EXPECT_GT(Rms(Span(shot, 0.1, 0.6)), crack * 0.1f);  // -20 dB of the crack and more
+    EXPECT_GT(Rms(Span(shot, 0.6, 1.0)), crack * 0.01f);
+    EXPECT_LT(Rms(Span(shot, shot.size() / double(kRate) - 0.1, 10)), crack * 0.01f);
+    EXPECT_GT(Peak(Span(shot, 0, 0.01)), Peak(shot) * 0.99f);  // the loudest at the start
+}
+
+TEST(ClipSynthTest, TheKillCueIsAShortRisingChime) {
+    ASSERT_TRUE(ClipSynth::Knows("kill_cue"));
+    const ClipSynth::Clip cue = ClipSynth::Make("kill_cue", kRate);
+    EXPECT_FALSE(cue.generic);
+    EXPECT_FALSE(cue.loops);
+    EXPECT_LT(cue.samples.size(), static_cast<size_t>(kRate) * 3 / 2);
+    EXPECT_GT(Brightness(Span(cue.samples, 0.2, 0.5)),
+              Brightness(Span(cue.samples, 0.0, 0.06)) * 1.4);  // it climbs
+}
+
+// A soft dull rustle on grass, a bright crunch on snow, about as loud.
+TEST(ClipSynthTest, StepsOnGrassAndSnowDiffer) {
+    const std::vector<float> grass = ClipSynth::Make("steps_grass", kRate).samples;
+    const std::vector<float> snow = ClipSynth::Make("steps_snow", kRate).samples;
+    EXPECT_EQ(grass.size(), snow.size());  // the same pace
+    EXPECT_GT(Brightness(snow), Brightness(grass) * 3);
+    const float ratio = Rms(snow) / Rms(grass);
+    EXPECT_GT(ratio, 0.5f);
+    EXPECT_LT(ratio, 2.0f);
+}
+
+// What can sound at once in a hunt adds up to less than -1 dBFS even where
+// every peak falls together.
+TEST(ClipSynthTest, AHuntsSoundsAtOnceStayBelowMinusOneDb) {
+    auto peak = [](const char* name) { return Peak(ClipSynth::Make(name, kRate).samples); };
+    const float music = std::max(peak("level_music"), peak("level_music_snow"));
+    const float steps = std::max(peak("steps_grass"), peak("steps_snow"));
+    EXPECT_LT(music + steps + peak("rifle_shot") + peak("kill_cue") + peak("countdown"), kMostPeak);
+    EXPECT_LT(music + peak("bullet_fly") + peak("rifle_shot") + peak("kill_cue"), kMostPeak);
+    EXPECT_LT(music + peak("level_complete") + peak("kill_cue"), kMostPeak);
+    EXPECT_LT(peak("menu_music") + peak("button_click"), kMostPeak);
+}
+
+// The level's music, steps, a shot and the kill cue, mixed by the device into
+// SDL's file driver as a sound card would get them.
+class SoundMix : public SceneFixture {
+  protected:
+    void TearDown() override {
+        device.Close();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+        std::filesystem::remove_all(folder);
+        SceneFixture::TearDown();
+    }
+
+    SoundDevice device;
+    std::filesystem::path folder = MakeTempDir("mix");
+};
+
+TEST_F(SoundMix, MusicStepsAShotAndTheKillCueMixBelowMinusOneDb) {
+    const std::filesystem::path file = folder / "mix.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // faster than real time
+    std::string notice, error;
+    ASSERT_TRUE(device.Open(notice, error)) << error;
+    ASSERT_EQ(device.Driver(), "disk");
+
+    Play(0, 0, 1);
+    ASSERT_EQ(Run(kStartLevel), "");
+    auto source = [](const std::string& name) -> AudioSource* {
+        for (auto* s : GameObject::FindObjectsOfType<AudioSource>(true))
+            if (s->gameObject()->name == name) return s;
+        return nullptr;
+    };
+    AudioSource* music = source("Background_SFX");
+    AudioSource* steps = source("footsteps_jungle");
+    AudioSource* fx = source("FXAudioSource");
+    ASSERT_TRUE(music && steps && fx);
+    ASSERT_EQ(music->clip, "level_music");
+    steps->gameObject()->SetActive(true);  // walking, as the input shows it
+    auto* gun = GameObject::FindObjectsOfType<GunBase>(true).at(0);
+    ASSERT_TRUE(gun->audiosource);
+    gun->audiosource->PlayOneShot(gun->SoundGunFire);
+    fx->PlayOneShot("kill_cue");
+    std::set<std::string> heard;
+    for (const auto& v : device.Voices()) heard.insert(v.clip);
+    EXPECT_EQ(heard,
+              (std::set<std::string>{"kill_cue", "level_music", "rifle_shot", "steps_grass"}));
+
+    // Two seconds of the mix from here on, the shot's tail and the cue in it.
+    constexpr std::uintmax_t kSecond = kRate * 2 * sizeof(std::int16_t);
+    const std::uintmax_t from = std::filesystem::file_size(file);
+    for (int wait = 0; wait < 30000 && std::filesystem::file_size(file) < from + 2 * kSecond;
+         ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    device.Close();
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> mix(std::filesystem::file_size(file) / sizeof(std::int16_t));
+    in.read(reinterpret_cast<char*>(mix.data()), static_cast<std::streamsize>(mix.size() * 2));
+    ASSERT_GE(mix.size() * sizeof(std::int16_t), from + 2 * kSecond);
+    int most = 0;
+    for (std::int16_t s : mix) most = std::max(most, std::abs(static_cast<int>(s)));
+    EXPECT_LT(static_cast<float>(most) / 32768, kMostPeak);
+    EXPECT_GT(static_cast<float>(most) / 32768, 0.3f);  // the shot was heard
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <map>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/audio/AudioListener.h"
@@ -97,6 +100,11 @@ struct SoundDevice::Impl : AudioOutput {
     std::unordered_map<std::uint64_t, Source> sources;
     std::map<std::string, std::unique_ptr<Chunk>, std::less<>> chunks;
     std::set<std::string, std::less<>> warned;
+    // The clips being made and converted off the main thread since the open,
+    // the music's forty seconds among them; the first play of one waits for it.
+    std::map<std::string, std::future<std::vector<Uint8>>, std::less<>> making;
+    std::thread maker;
+    std::atomic<bool> stopMaking{false};  // a close does not wait for all of them
 
     bool TryOpen(const char* driver, std::string& reason) {
         if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -130,7 +138,12 @@ struct SoundDevice::Impl : AudioOutput {
         const std::string name = ClipSynth::SameAs(asked);
         if (auto it = chunks.find(name); it != chunks.end()) return it->second->chunk;
         auto made = std::make_unique<Chunk>();
-        Convert(ClipSynth::Make(name, rate).samples, made->bytes);
+        if (auto it = making.find(name); it != making.end()) {
+            made->bytes = it->second.get();
+            making.erase(it);
+        } else {
+            Convert(ClipSynth::Make(name, rate).samples, made->bytes);
+        }
         if (!made->bytes.empty())
             made->chunk =
                 Mix_QuickLoad_RAW(made->bytes.data(), static_cast<Uint32>(made->bytes.size()));
@@ -141,6 +154,36 @@ struct SoundDevice::Impl : AudioOutput {
         Mix_Chunk* chunk = made->chunk;
         chunks.emplace(name, std::move(made));
         return chunk;
+    }
+
+    // Every clip the game names, made and converted on a thread of its own: the
+    // work touches neither SDL's device nor the mixer, only this one's format.
+    void StartMaking() {
+        std::vector<std::packaged_task<std::vector<Uint8>()>> tasks;
+        std::vector<std::string> names = ClipSynth::Names();
+        // The short ones first; the music is not needed until a scene plays it.
+        std::stable_partition(names.begin(), names.end(), [](const std::string& n) {
+            return n.find("music") == std::string::npos;
+        });
+        for (const std::string& name : names) {
+            tasks.emplace_back([this, name] {
+                std::vector<Uint8> bytes;
+                Convert(ClipSynth::Make(name, rate).samples, bytes);
+                return bytes;
+            });
+            making.emplace(name, tasks.back().get_future());
+        }
+        stopMaking = false;
+        maker = std::thread([this, tasks = std::move(tasks)]() mutable {
+            for (auto& task : tasks)
+                if (!stopMaking) task();
+        });
+    }
+
+    void StopMaking() {
+        stopMaking = true;
+        if (maker.joinable()) maker.join();
+        making.clear();
     }
 
     // Mono float to whatever the device took.
@@ -304,9 +347,11 @@ bool SoundDevice::Open(std::string& notice, std::string& error) {
     d.open = true;
     d.listenerPaused = false;
     d.master = -1;  // set on the first Update
-    // Every sound the game names, made now rather than on its first play.
-    for (const std::string& name : ClipSynth::Names()) d.ChunkFor(name);
+    // The blip first, on this thread: SDL picks its converters on the first
+    // conversion, and the maker's must not be that one.
     d.ChunkFor(Impl::kBlip);
+    // Every sound the game names, made now rather than on its first play.
+    d.StartMaking();
     AudioOutput::Install(&d);
     Update();
     return true;
@@ -320,6 +365,7 @@ void SoundDevice::Close() {
     Impl& d = *impl_;
     if (!d.open) return;
     if (AudioOutput::Current() == &d) AudioOutput::Install(nullptr);
+    d.StopMaking();
     Mix_HaltChannel(-1);
     d.chunks.clear();  // after the halt: a playing chunk must not be freed
     d.channels.clear();
