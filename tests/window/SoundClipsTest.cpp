@@ -147,8 +147,9 @@ TEST_F(SoundClips, EveryClipTheScenesNameHasItsOwnSound) {
         Collect("free hunting " + std::to_string(variant));
     }
 
-    for (const char* expected : {"rifle_shot", "level_music", "menu_music", "countdown",
-                                 "level_complete", "level_failed", "steps_grass", "steps_snow"})
+    for (const char* expected :
+         {"rifle_shot", "level_music", "menu_music", "countdown", "level_complete", "level_failed",
+          "steps_grass", "steps_snow", "kill_cue"})
         EXPECT_TRUE(used.count(expected)) << expected << " is no longer named by a scene";
     EXPECT_TRUE(
         std::any_of(used.begin(), used.end(), [](auto& u) { return u.first.ends_with("_roar"); }));
