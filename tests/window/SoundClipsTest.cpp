@@ -227,7 +227,7 @@ TEST(ClipSynthTest, TheShotHasATail) {
     const float crack = Rms(Span(shot, 0, 0.1));
     EXPECT_GT(Rms(Span(shot, 0.1, 0.6)), crack * 0.1f);  // -20 dB of the crack and more
     EXPECT_GT(Rms(Span(shot, 0.6, 1.0)), crack * 0.01f);
-    EXPECT_LT(Rms(Span(shot, shot.size() / double(kRate) - 0.1, 10)), crack * 0.01f);
+    EXPECT_LT(Rms(Span(shot, shot.size() / double(kRate) - 0.1, 10)), crack * 0.03f);  // died away
     EXPECT_GT(Peak(Span(shot, 0, 0.01)), Peak(shot) * 0.99f);  // the loudest at the start
 }
 

@@ -240,7 +240,8 @@ class Synth {
         Each(start, length, [&](float* out, size_t n, size_t count) {
             Envelope env(n, attack, tau, release, rate_);
             auto step = static_cast<float>(f0 / rate_);
-            const auto glide = static_cast<float>((f1 - f0) / rate_ / static_cast<double>(n));
+            const auto glide =
+                static_cast<float>((f1 - f0) / rate_ / static_cast<double>(std::max<size_t>(n, 1)));
             float phase = 0;
             for (size_t k = 0; k < count; ++k) {
                 out[k] += amp * env.Next(k) * table.At(phase);
@@ -341,8 +342,8 @@ std::vector<float> Shot(int rate) {
     s.Hiss(0, 0.03, 1.0f, 0.0003, 0.006, 9000, false, 11);  // the crack
     s.Hiss(0, 0.4, 0.6f, 0.001, 0.05, 1800, false, 12);
     s.Tone(0, 0.6, 110, 45, 0.7f, 0.002, 0.12, Wave::Sine);
-    s.Hiss(0.02, 1.78, 0.5f, 0.06, 0.5, 220, false, 13);  // the rumble
-    const double echoes[][2] = {{0.14, 0.3}, {0.31, 0.2}, {0.52, 0.13}, {0.8, 0.08}};
+    s.Hiss(0.02, 1.78, 0.5f, 0.06, 0.7, 220, false, 13);  // the rumble
+    const double echoes[][2] = {{0.14, 0.3}, {0.31, 0.2}, {0.52, 0.14}, {0.8, 0.1}, {1.1, 0.06}};
     std::uint32_t seed = 14;
     for (const auto& [at, amp] : echoes)
         s.Hiss(at, 0.3, static_cast<float>(amp), 0.004, 0.06, 1400 - at * 900, false, seed++);
