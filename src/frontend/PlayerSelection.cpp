@@ -30,9 +30,13 @@ void PlayerSelection::References(RefVisitor& v) {
 }
 
 void PlayerSelection::OnEnable() {
+    // Shown again on the same screen, it starts from vehicle 1 in every part:
+    // the camera and the panel follow the number.
+    activeObjectIdx = 0;
     PlayerNumber = 1;
     Preferences::Instance().Player1(1);
     SetLock();
+    SetSpecsAndGUn();
 }
 
 int PlayerSelection::Owned() const {

@@ -1,10 +1,17 @@
 #include "scenes/GunSelectionScene.h"
 
+#include <cmath>
+#include <cstdio>
+#include <glm/glm.hpp>
 #include <string>
+#include <utility>
 
+#include "frontend/PriceWarning.h"
 #include "frontend/gun_new_selection.h"
+#include "gameplay/Gun.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
+#include "platform/core/NumberText.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PrefsStore.h"
@@ -14,8 +21,10 @@
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShopContent.h"
+#include "scenes/VehicleScene.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
+#include "world/jeep_positon_handler.h"
 
 using namespace SceneKit;
 
@@ -45,8 +54,48 @@ void DressGun(GameObject* gun, const std::string& material) {
         ->follow = body;
 }
 
+// What every gun has alike, from the gun the hunt is given: the shop's text
+// with its {placeholders} filled in.
+std::string GunFacts(std::string text) {
+    const Gun rifle;  // the hunt's rifle leaves these as the kit has them
+    std::string zoom;
+    const float view = std::tan(glm::radians(rifle.NormalFOV) / 2);
+    for (float fov : rifle.ZoomFOVLists) {
+        char power[16];
+        std::snprintf(power, sizeof power, "%.1fx", view / std::tan(glm::radians(fov) / 2));
+        zoom += (zoom.empty() ? "" : ", ") + std::string(power);
+    }
+    const std::pair<std::string, std::string> facts[] = {
+        {"{rounds}", std::to_string(rifle.ClipSize + 1)},  // one more in the chamber
+        {"{reload}", ShortestText(rifle.ReloadTime)},
+        {"{zoom}", zoom},
+    };
+    for (const auto& [name, value] : facts)
+        for (size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + value.size()))
+            text.replace(at, name.size(), value);
+    return text;
+}
+
+// The showroom's door: open in safari hunting, where the jeep is used, while the
+// gun on show is one to play with, since the showroom's Select plays it.
+class ShowroomDoor : public Component {
+  public:
+    Ref<GameObject> door, playable;
+    bool safari = false;
+
+    void Update() override {
+        if (door) door->SetActive(safari && playable && playable->activeSelf());
+    }
+    void References(RefVisitor& v) override {
+        v(door);
+        v(playable);
+    }
+};
+
 // The carousel, in the order of the gameplay scene's gun materials ("gun_" + k).
-gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent::Guns& guns) {
+gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent& content) {
+    const ShopContent::Guns& guns = content.guns;
     auto* shop = Node("gun_new_selection")->AddComponent<gun_new_selection>();
     shop->link_ = LinksContent::Load(AssetPath("links.json")).more_games;
 
@@ -63,25 +112,34 @@ gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent::Guns& gu
     shop->rikssha_modles = models;
     GameObject* specs = Node("specification", canvas);
     shop->specification = specs;
-    GameObject* badge = Panel("price_parent", canvas, {540, 520, 200, 50}, shown > 0);
+    // The price on show sits beside the balance it is paid from.
+    GameObject* badge = Panel("price_parent", canvas, {700, 20, 330, 50}, shown > 0);
     shop->price_parent = badge;
+    Label("price_caption", badge, content.gunShop.priceCaption, {710, 20, 100, 50});
+    const std::string shared = GunFacts(content.gunShop.shared);
     for (size_t k = 0; k < guns.size(); ++k) {
         const bool on = static_cast<int>(k) == shown;
         DressGun(Node(GunMaterial(k), models, on), GunMaterial(k));
-        Label("specification_text",
-              Panel("specification_" + std::to_string(k), specs, {860, 140, 380, 120}, on),
-              guns[k].specification, {870, 150, 360, 100});
+        GameObject* panel =
+            Panel("specification_" + std::to_string(k), specs, {860, 100, 380, 160}, on);
+        Text* name = Label("specification_text", panel, guns[k].specification, {875, 106, 350, 40});
+        name->fontSize = 28;
+        Text* facts = Label("specification_shared", panel, shared, {875, 146, 350, 104});
+        facts->fontSize = 20;
         // buy reads the price back from this label.
-        Text* label = Label("price_" + std::to_string(k), badge, std::to_string(guns[k].price),
-                            {550, 525, 180, 40});
+        Text* label = CoinBalance("price_" + std::to_string(k), badge, {820, 25, 200, 40});
+        label->text = std::to_string(guns[k].price);
         label->gameObject()->SetActive(on);
         shop->price.push_back(label);
     }
-    shop->owned = Label("owned", canvas, "Owned", {540, 520, 200, 50})->gameObject();
+    shop->owned = Label("owned", canvas, "Owned", {700, 20, 330, 50})->gameObject();
     shop->owned->SetActive(shown <= 0);
-    shop->coins =
-        Label("coins", canvas, " " + std::to_string(PrefsStore::Current().Get(Keys::mycoins)),
-              {1040, 20, 220, 50});
+    shop->coins = CoinBalance("coins", canvas, {1050, 20, 210, 50});
+    shop->coins->text = " " + std::to_string(PrefsStore::Current().Get(Keys::mycoins));
+    auto* warning = shop->gameObject()->AddComponent<PriceWarning>();
+    warning->normal = shop->coins->color;
+    warning->prices = shop->price;
+    warning->balance = [] { return PrefsStore::Current().Get(Keys::mycoins); };
 
     shop->leftbtn =
         ButtonFor("left", canvas, "<", {40, 320, 100, 80}, Bind(shop, &gun_new_selection::left))
@@ -108,10 +166,38 @@ gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent::Guns& gu
     return shop;
 }
 
+// The vehicle showroom, a screen of the gun shop: its Back and Select load the
+// scenes below and above this one, the level list and the hunt, as the shop's
+// own do. "Guns" comes back to the carousel.
+void BuildShowroomScreen(gun_new_selection* shop, GameObject* shopCanvas, GameObject* shopView,
+                         const ShopContent& content) {
+    GameObject* room = Node("showroom", nullptr, false);
+    GameObject* canvas = Node("Canvas", room);
+    GameObject* camera = Node("showroom_cam", room);
+    camera->AddComponent<AudioListener>();  // the shop's own goes with its camera
+    BuildShowroom(camera, room, canvas, {500, 0, 0}, content);
+
+    const Ref<GameObject> roomRef(room), shopRef(shopCanvas), viewRef(shopView);
+    auto show = [roomRef, shopRef, viewRef](bool showroom) {
+        if (!roomRef || !shopRef || !viewRef) return;
+        shopRef->SetActive(!showroom);
+        viewRef->SetActive(!showroom);
+        roomRef->SetActive(showroom);
+    };
+    ButtonFor("close_showroom", canvas, "Guns", {20, 640, 200, 56}, [show] { show(false); });
+    Button* open = ButtonFor("open_showroom", shopCanvas, "Vehicles", {1060, 640, 200, 56},
+                             [show] { show(true); });
+    auto* door = shop->gameObject()->AddComponent<ShowroomDoor>();
+    door->door = open->gameObject();
+    door->playable = shop->sel_btn;
+    door->safari = jeep_positon_handler::SafariHunting();
+    open->gameObject()->SetActive(door->safari && shop->sel_btn->activeSelf());
+}
+
 }  // namespace
 
 void BuildGunSelectionScene() {
-    const ShopContent::Guns guns = ShopContent::Load(AssetPath("shop.json")).guns;
+    const ShopContent content = ShopContent::Load(AssetPath("shop.json"));
     Looks::DefineMaterials();
     Looks::SetShowroomLook();
     Looks::Shape("floor", nullptr, MeshShape::Plane, {30, 1, 30}, "ground");
@@ -125,7 +211,8 @@ void BuildGunSelectionScene() {
     // owned gun shows its Play. The look preview (GunSelection) is left out:
     // its own Play started the hunt with any gun, bought or not, and its look
     // was never the one played.
-    gun_new_selection* shop = BuildCarousel(canvas, guns);
+    gun_new_selection* shop = BuildCarousel(canvas, content);
+    BuildShowroomScreen(shop, canvas, view, content);
 
     // Last, so it covers the whole screen.
     LoadingOverlayConfig loading;

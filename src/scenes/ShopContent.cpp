@@ -1,5 +1,6 @@
 #include "scenes/ShopContent.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/core/PrintableText.h"
@@ -27,6 +28,24 @@ ShopContent ShopContent::Load(const std::filesystem::path& file) {
         gun.specification = r.String(r.Member(g, e, "specification"), e + ".specification");
     }
 
+    const json& texts = r.Member(root, "", "gun_shop");
+    c.gunShop.shared = r.String(r.Member(texts, "gun_shop", "shared"), "gun_shop.shared");
+    // Every {name} must be one the shop fills in; any other would show as typed.
+    for (size_t open = c.gunShop.shared.find('{'); open != std::string::npos;
+         open = c.gunShop.shared.find('{', open + 1)) {
+        const size_t close = c.gunShop.shared.find('}', open);
+        const std::string name = close == std::string::npos
+                                     ? std::string()
+                                     : c.gunShop.shared.substr(open + 1, close - open - 1);
+        if (std::find(kGunFacts.begin(), kGunFacts.end(), name) == kGunFacts.end())
+            r.Fail("gun_shop.shared",
+                   close == std::string::npos
+                       ? "a '{' is never closed"
+                       : "{" + EscapedPiece(name) + "} is none of {rounds}, {reload}, {zoom}");
+    }
+    c.gunShop.priceCaption =
+        r.String(r.Member(texts, "gun_shop", "price_caption"), "gun_shop.price_caption");
+
     const json& vehicles = r.Array(r.Member(root, "", "vehicles"), "vehicles", 1);
     std::set<std::string> names;
     for (size_t k = 0; k < vehicles.size(); ++k) {
@@ -43,6 +62,10 @@ ShopContent ShopContent::Load(const std::filesystem::path& file) {
         vehicle.specification = r.String(r.Member(v, e, "specification"), e + ".specification");
         c.vehicles.push_back(std::move(vehicle));
     }
+
+    c.showroom.balanceCaption =
+        r.String(r.Member(r.Member(root, "", "showroom"), "showroom", "balance_caption"),
+                 "showroom.balance_caption");
 
     const json& days = r.ArrayOf(r.Member(root, "", "daily_rewards"), "daily_rewards", kDays,
                                  "one per day of the reward's week");

@@ -2,6 +2,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scenes/ContentError.h"
@@ -23,9 +24,22 @@ struct ShopContent {
     };
     static constexpr size_t kDays = 7;  // the daily reward's cycle
 
+    // The gun shop's own texts. `shared` says what every gun has alike; the
+    // shop fills its {placeholders} from the hunt's gun, so it cannot drift.
+    struct GunShopTexts {
+        std::string shared;
+        std::string priceCaption;
+    };
+    static constexpr std::array<std::string_view, 3> kGunFacts = {"rounds", "reload", "zoom"};
+    struct ShowroomTexts {
+        std::string balanceCaption;  // beside the vehicle shop's own balance
+    };
+
     using Guns = std::array<Gun, kGuns>;
     Guns guns;
+    GunShopTexts gunShop;
     std::vector<Vehicle> vehicles;
+    ShowroomTexts showroom;
     std::array<int, kDays> dailyRewards{};  // coins for day 1 to 7; day 7 also gives every gun
 
     static constexpr int kMostCoins = 1000000;

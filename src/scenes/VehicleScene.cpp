@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/PlayerSelection.h"
+#include "frontend/PriceWarning.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -13,7 +14,7 @@
 #include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
-#include "scenes/ShopContent.h"
+#include "state/Preferences.h"
 
 using namespace SceneKit;
 
@@ -42,38 +43,45 @@ void DressVehicle(GameObject* vehicle, const std::string& material) {
 
 }  // namespace
 
-void BuildVehicleScene() {
-    const std::vector<ShopContent::Vehicle> vehicles =
-        ShopContent::Load(AssetPath("shop.json")).vehicles;
-    Looks::DefineMaterials();
-    Looks::SetShowroomLook();
-    MakeGround(200, "ground");
+PlayerSelection* BuildShowroom(GameObject* camera, GameObject* parent, GameObject* canvas,
+                               glm::vec3 at, const ShopContent& shop) {
+    const std::vector<ShopContent::Vehicle>& vehicles = shop.vehicles;
+    GameObject* ground = MakeGround(200, "ground");
+    if (parent) ground->SetParent(parent);
+    ground->transform.localPosition += at;
 
     // The camera glides behind the vehicle on show; the vehicles face away from it.
-    GameObject* view = Node("Main Camera");
-    view->AddComponent<Camera>();
-    view->AddComponent<AudioListener>();
-    auto* showroom = view->AddComponent<PlayerSelection>();
+    camera->AddComponent<Camera>();
+    auto* showroom = camera->AddComponent<PlayerSelection>();
     showroom->cameraOffset = {0, 3, 0};
-    view->transform.localPosition = glm::vec3(0, 0, -15) + showroom->cameraOffset;
+    camera->transform.localPosition = at + glm::vec3(0, 0, -15) + showroom->cameraOffset;
 
-    GameObject* players = Node("Players");
-    GameObject* canvas = Node("Canvas");
+    GameObject* players = Node("Players", parent);
     GameObject* specs = Node("specs", canvas);
     for (size_t k = 0; k < vehicles.size(); ++k) {
         GameObject* vehicle = Node(vehicles[k].name, players);
-        vehicle->transform.localPosition = {kSpacing * static_cast<float>(k), 0, 0};
+        vehicle->transform.localPosition = at + glm::vec3(kSpacing * static_cast<float>(k), 0, 0);
         DressVehicle(vehicle, vehicles[k].name);
         showroom->Players.push_back(vehicle);
         showroom->prices.push_back(vehicles[k].price);
         GameObject* panel =
-            Panel("specs_" + std::to_string(k), specs, {860, 140, 380, 100}, k == 0);
-        Label("specs_text", panel, vehicles[k].specification, {870, 150, 360, 80});
+            Panel("specs_" + std::to_string(k), specs, {860, 100, 380, 110}, k == 0);
+        Label("specs_text", panel, vehicles[k].specification, {875, 110, 350, 90});
         showroom->specs.push_back(panel);
     }
 
-    showroom->totalEarning = Label("totalEarning", canvas, "0", {1040, 20, 220, 50});
-    showroom->price = Label("price", canvas, "", {540, 520, 200, 50});
+    // The price beside the balance it is paid from: the vehicle shop's own
+    // credit, which only this screen changes, named so it is not taken for coins.
+    Panel("price_badge", canvas, {640, 20, 200, 50}, true);
+    showroom->price = Label("price", canvas, "", {640, 20, 200, 50});
+    Label("balance_caption", canvas, shop.showroom.balanceCaption, {850, 20, 200, 50})->alignment =
+        Text::Alignment::Right;
+    showroom->totalEarning = Label("totalEarning", canvas, "0", {1060, 20, 200, 50});
+    showroom->totalEarning->alignment = Text::Alignment::Left;
+    auto* warning = camera->AddComponent<PriceWarning>();
+    warning->prices.push_back(showroom->price);
+    warning->balance = [] { return Preferences::Instance().Coins(); };
+
     GameObject* lock = Panel("lockImage", canvas, {610, 440, 60, 60}, false);
     lock->GetComponent<Image>()->sprite = "lock";
     showroom->lockImage = lock;
@@ -91,4 +99,14 @@ void BuildVehicleScene() {
               Bind(showroom, &PlayerSelection::SelectVehicle));
     ButtonFor("BackButton", canvas, "Back", {20, 20, 160, 56},
               Bind(showroom, &PlayerSelection::BackButton));
+    return showroom;
+}
+
+void BuildVehicleScene() {
+    const ShopContent shop = ShopContent::Load(AssetPath("shop.json"));
+    Looks::DefineMaterials();
+    Looks::SetShowroomLook();
+    GameObject* view = Node("Main Camera");
+    view->AddComponent<AudioListener>();
+    BuildShowroom(view, nullptr, Node("Canvas"), {0, 0, 0}, shop);
 }

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "frontend/GunSelection.h"
+#include "frontend/PriceWarning.h"
 #include "frontend/gun_new_selection.h"
+#include "gameplay/Gun.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Application.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "state/MenuChoices.h"
+#include "state/ModeSelection.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
+#include "state/Selection.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -33,6 +39,14 @@ class GunShop : public SceneFixture {
         return shown;
     }
     static PrefsStore& Store() { return PrefsStore::Current(); }
+    static Text* TextOf(const std::string& path) {
+        GameObject* o = GameObject::Find(path);
+        return o ? o->GetComponent<Text>() : nullptr;
+    }
+    static bool Warned(const std::string& path) {
+        Text* t = TextOf(path);
+        return t && t->color == PriceWarning::kWarning;
+    }
 
     gun_new_selection* shop = nullptr;
 };
@@ -209,27 +223,34 @@ TEST_F(GunShop, BackGoesToTheLevelList) {
 
 // Whatever a player taps with a gun not bought on show, the hunt does not
 // start: every shown button of the shop, tapped once, with the first and the
-// last gun not bought.
+// last gun not bought, in safari (where the showroom's door is) and elsewhere.
 TEST_F(GunShop, NoButtonStartsTheHuntWithAGunNotBought) {
-    Store().Set(Keys::mycoins, 100);  // less than any gun costs
-    Open();
-    std::vector<std::string> buttons;
-    for (Button* b : GameObject::FindObjectsOfType<Button>(true))
-        buttons.push_back(b->gameObject()->Path());
-    ASSERT_FALSE(buttons.empty());
-    for (int gun : {1, 5})
-        for (const std::string& button : buttons) {
-            SCOPED_TRACE("gun " + std::to_string(gun) + ", " + button);
-            Restart();
-            Store().Set(Keys::mycoins, 100);
-            gun_new_selection::counter = gun;
-            Open();
-            ASSERT_EQ(ShownGuns(), std::vector<std::string>{"gun_" + std::to_string(gun)});
-            GameObject* o = GameObject::Find(button);  // finds shown objects only
-            if (!o || !o->activeInHierarchy() || !o->GetComponent<Button>()->interactable) continue;
-            ASSERT_EQ(Run("click " + button + "\nwait 3\n"), "");
-            EXPECT_NE(SceneManager::GetActiveScene().buildIndex, Scenes::kGameplay);
-        }
+    for (int mode : {Selection::kDinosaur, Selection::kSafari}) {
+        Restart();
+        ModeSelection::Current().mode_index = mode;
+        Store().Set(Keys::mycoins, 100);  // less than any gun costs
+        Open();
+        std::vector<std::string> buttons;
+        for (Button* b : GameObject::FindObjectsOfType<Button>(true))
+            buttons.push_back(b->gameObject()->Path());
+        ASSERT_FALSE(buttons.empty());
+        for (int gun : {1, 5})
+            for (const std::string& button : buttons) {
+                SCOPED_TRACE("mode " + std::to_string(mode) + ", gun " + std::to_string(gun) +
+                             ", " + button);
+                Restart();
+                ModeSelection::Current().mode_index = mode;
+                Store().Set(Keys::mycoins, 100);
+                gun_new_selection::counter = gun;
+                Open();
+                ASSERT_EQ(ShownGuns(), std::vector<std::string>{"gun_" + std::to_string(gun)});
+                GameObject* o = GameObject::Find(button);  // finds shown objects only
+                if (!o || !o->activeInHierarchy() || !o->GetComponent<Button>()->interactable)
+                    continue;
+                ASSERT_EQ(Run("click " + button + "\nwait 3\n"), "");
+                EXPECT_NE(SceneManager::GetActiveScene().buildIndex, Scenes::kGameplay);
+            }
+    }
 }
 
 // The look preview is not part of the shop (its Play ignored ownership); the
@@ -278,6 +299,132 @@ TEST_F(GunShop, LookPreviewCyclesTheMaterialBothWaysAndMovesOnAfterItsDelay) {
     build()->back_btn();
     ASSERT_EQ(Run("wait 2.1\n"), "");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, Scenes::kLevelSelect);
+}
+
+}  // namespace
+
+namespace {
+
+// The price on show sits beside the balance, in the warning colour whenever the
+// balance cannot pay it; a failed buy still changes nothing on screen.
+TEST_F(GunShop, APriceTheBalanceCannotPayIsShownInTheWarningColourBesideTheBalance) {
+    struct Case {
+        int balance;
+        bool warned;
+    };
+    for (const Case c : {Case{0, true}, Case{299, true}, Case{300, false}, Case{5000, false}}) {
+        SCOPED_TRACE(c.balance);
+        Restart();
+        Store().Set(Keys::mycoins, c.balance);
+        Open();
+        ASSERT_EQ(Run("click right\nclick right\nframes 1\n"), "");  // gun 2, 300
+        EXPECT_EQ(Warned("price_2"), c.warned);
+        if (c.warned) {
+            Debug::ClearCaptured();
+            ASSERT_EQ(Run("click buy\nframes 1\n"), "");
+            EXPECT_EQ(Lines().back(), "not enough price");
+            EXPECT_TRUE(Warned("price_2"));
+            EXPECT_TRUE(Shown("buy"));
+        }
+    }
+    // Beside the balance: on its row, just left of it.
+    const Widget::Rect price = TextOf("price_2")->rect;
+    const Widget::Rect badge = GameObject::Find("price_parent")->GetComponent<Image>()->rect;
+    const Widget::Rect balance = GameObject::Find("Canvas/coins/coin")->GetComponent<Image>()->rect;
+    EXPECT_LT(std::abs((price.y + price.h / 2) - (balance.y + balance.h / 2)), 10.0f);
+    EXPECT_LE(badge.x + badge.w, balance.x);
+    EXPECT_GT(badge.x + badge.w, balance.x - 60);
+
+    // Coins that come from elsewhere (the daily reward) show at once.
+    Store().Set(Keys::mycoins, 100);
+    ASSERT_EQ(Run("frames 1\n"), "");
+    EXPECT_TRUE(Warned("price_2"));
+    Store().Set(Keys::mycoins, 300);
+    ASSERT_EQ(Run("frames 1\n"), "");
+    EXPECT_FALSE(Warned("price_2"));
+    ASSERT_EQ(Run("click buy\nframes 1\n"), "");
+    EXPECT_FALSE(Shown("price_parent"));
+    EXPECT_TRUE(Shown("owned"));
+}
+
+// The guns differ only in their look: each panel names the look, and what it
+// says every gun has is what the hunt's rifle does.
+TEST_F(GunShop, TheStatBoxSaysWhatTheHuntsRifleDoes) {
+    Play(Selection::kDinosaur, Selection::kJungle, 1);
+    const Gun* rifle = GameObject::FindObjectOfType<Gun>();
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_NE(rifle->NormalCamera.Get(), nullptr);
+    const float view = std::tan(glm::radians(rifle->NormalFOV) / 2);
+    std::string zoom;
+    for (float fov : rifle->ZoomFOVLists) {
+        char power[16];
+        std::snprintf(power, sizeof power, "%.1fx", view / std::tan(glm::radians(fov) / 2));
+        zoom += (zoom.empty() ? "" : ", ") + std::string(power);
+    }
+    const std::string rounds = std::to_string(rifle->ClipSize + rifle->AmmoIn) + " shots";
+    ASSERT_EQ(rifle->Clip, rifle->ClipSize);  // a full load at the start
+    char reload[32];
+    std::snprintf(reload, sizeof reload, "%g s to reload", rifle->ReloadTime);
+
+    Open();
+    const std::vector<std::string> looks = {"Walnut rifle", "Olive rifle",
+                                            "Black rifle",  "Field green rifle",
+                                            "Silver rifle", "Engraved gold rifle"};
+    for (size_t k = 0; k < looks.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::string panel = "Canvas/specification/specification_" + std::to_string(k);
+        ASSERT_EQ(Run(k == 0 ? "frames 1\n" : "click right\n"), "");
+        const std::string name = TextOf(panel + "/specification_text")->text;
+        const std::string facts = TextOf(panel + "/specification_shared")->text;
+        EXPECT_EQ(name, looks[k]);
+        EXPECT_NE(facts.find(rounds), std::string::npos) << facts;
+        EXPECT_NE(facts.find(reload), std::string::npos) << facts;
+        EXPECT_NE(facts.find("zoom " + zoom), std::string::npos) << facts;
+        EXPECT_EQ(facts.find('{'), std::string::npos) << facts;
+        for (const char* untrue : {"Power", "Range"})
+            EXPECT_EQ((name + facts).find(untrue), std::string::npos) << untrue;
+    }
+}
+
+// In safari hunting, where the jeep is used, the shop opens the showroom while
+// the gun on show is one to play with; elsewhere it has no door.
+TEST_F(GunShop, TheShowroomOpensFromTheShopInSafariWithAGunToPlay) {
+    struct Case {
+        int mode, freeVariant, gun;
+        bool owned, door;
+    } cases[] = {
+        {Selection::kSafari, 0, 0, false, true},       {Selection::kSafari, 0, 3, false, false},
+        {Selection::kSafari, 0, 3, true, true},        {Selection::kDeer, 0, 0, false, false},
+        {Selection::kDinosaur, 0, 0, false, false},    {Selection::kFreeHunting, 4, 0, false, true},
+        {Selection::kFreeHunting, 1, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " variant " +
+                     std::to_string(c.freeVariant) + " gun " + std::to_string(c.gun));
+        Restart();
+        ModeSelection::Current().mode_index = c.mode;
+        ModeSelection::Current().free_mode_index = c.freeVariant;
+        if (c.owned) Store().SetInt(Keys::GunOwned(c.gun), 1);
+        gun_new_selection::counter = c.gun;
+        Open();
+        EXPECT_EQ(Shown("open_showroom"), c.door);
+        if (!c.door) continue;
+        ASSERT_EQ(Run("click open_showroom\nframes 1\n"), "");
+        EXPECT_TRUE(Shown("showroom"));
+        EXPECT_FALSE(Shown("Canvas/select_btn"));  // the shop's screen is gone
+        ASSERT_EQ(Run("click close_showroom\nframes 1\n"), "");
+        EXPECT_FALSE(Shown("showroom"));
+        EXPECT_TRUE(Shown("Canvas/select_btn"));
+        EXPECT_EQ(gun_new_selection::counter, c.gun);
+    }
+    // Moving to a gun not bought closes the door.
+    Restart();
+    ModeSelection::Current().mode_index = Selection::kSafari;
+    Open();
+    ASSERT_EQ(Run("click right\n"), "");
+    EXPECT_FALSE(Shown("open_showroom"));
+    ASSERT_EQ(Run("click left\n"), "");
+    EXPECT_TRUE(Shown("open_showroom"));
 }
 
 }  // namespace

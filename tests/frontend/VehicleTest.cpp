@@ -4,11 +4,16 @@
 #include <string>
 
 #include "frontend/PlayerSelection.h"
+#include "frontend/PriceWarning.h"
+#include "frontend/gun_new_selection.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
 #include "platform/store/PrefsStore.h"
+#include "state/ModeSelection.h"
 #include "state/Preferences.h"
 #include "state/PrefsKeys.h"
 #include "state/SceneNames.h"
+#include "state/Selection.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -145,6 +150,96 @@ TEST_F(Showroom, CameraGlidesBehindTheVehicleOnShowAndTakesItsTurn) {
     EXPECT_LT(glm::distance(camera.Position(), target), 1e-2f);
     ASSERT_EQ(Run("click RightFun\n"), "");  // starts again from the last vehicle's end
     EXPECT_EQ(PlayerSelection::PlayerNumber, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The showroom as the game reaches it: a screen of the gun shop in safari.
+class GunShopShowroom : public Showroom {
+  protected:
+    void OpenInTheShop() {
+        ModeSelection::Current().mode_index = Selection::kSafari;
+        world().LoadNow(Scenes::kGunSelection);
+        Step();
+        ASSERT_EQ(Run("click open_showroom\nframes 1\n"), "");
+        showroom = GameObject::FindObjectOfType<PlayerSelection>();
+        ASSERT_NE(showroom, nullptr);
+    }
+    static Text* TextOf(const std::string& name) {
+        GameObject* o = GameObject::Find("showroom/Canvas/" + name);
+        return o ? o->GetComponent<Text>() : nullptr;
+    }
+    static bool Warned() { return TextOf("price")->color == PriceWarning::kWarning; }
+};
+
+TEST_F(GunShopShowroom, ShowsItsOwnCreditAndWarnsOfAPriceItCannotPay) {
+    Preferences::Instance().Coins(600);
+    Store().Set(Keys::mycoins, 5000);
+    OpenInTheShop();
+    EXPECT_EQ(Camera::Active(), showroom->gameObject()->GetComponent<Camera>());
+    EXPECT_EQ(PlayerSelection::PlayerNumber, 1);
+    EXPECT_EQ(PriceText(), "Owned");
+    EXPECT_FALSE(Warned());
+    EXPECT_EQ(TextOf("balance_caption")->text, "Vehicle credit");
+    EXPECT_EQ(TextOf("totalEarning")->text, "600");  // the record's Coins, not "mycoins"
+
+    ASSERT_EQ(Run("click RightFun\nframes 1\n"), "");  // 500
+    EXPECT_FALSE(Warned());
+    ASSERT_EQ(Run("click RightFun\nframes 1\n"), "");  // 1000
+    EXPECT_TRUE(Warned());
+    Debug::ClearCaptured();
+    ASSERT_EQ(Run("click BuyButton\nframes 1\n"), "");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"YOU DON HAVE ENOUGH  CASH"});
+    EXPECT_EQ(PriceText(), "1000");
+    EXPECT_TRUE(Shown("BuyButton"));
+
+    ASSERT_EQ(Run("click LeftFun\nclick BuyButton\nframes 1\n"), "");  // vehicle 2 for 500
+    EXPECT_EQ(Preferences::Instance().Coins(), 100);
+    EXPECT_EQ(Store().GetInt("player2"), 1);
+    EXPECT_EQ(Store().Get(Keys::mycoins), 5000);
+    EXPECT_EQ(TextOf("totalEarning")->text, "100");
+    EXPECT_EQ(PriceText(), "Owned");
+    EXPECT_FALSE(Warned());
+    ASSERT_EQ(Run("click LeftFun\nclick LeftFun\nframes 1\n"), "");  // vehicle 4, 2000
+    EXPECT_TRUE(Warned());
+}
+
+// Shown again, the screen starts from vehicle 1 in every part: the number, the
+// label, the panel and the vehicle the camera goes to.
+TEST_F(GunShopShowroom, OpenedAgainItStartsFromVehicleOne) {
+    OpenInTheShop();
+    ASSERT_EQ(Run("click RightFun\nclick RightFun\nframes 1\n"), "");
+    ASSERT_EQ(PlayerSelection::PlayerNumber, 3);
+    ASSERT_EQ(Run("click close_showroom\nframes 1\n"), "");
+    EXPECT_TRUE(Shown("Canvas/select_btn"));
+    ASSERT_EQ(Run("click open_showroom\nframes 1\n"), "");
+    EXPECT_EQ(PlayerSelection::PlayerNumber, 1);
+    EXPECT_EQ(showroom->activeObjectIdx, 0);
+    EXPECT_EQ(PriceText(), "Owned");
+    EXPECT_TRUE(Shown("specs_0"));
+    EXPECT_FALSE(Shown("specs_2"));
+}
+
+TEST_F(GunShopShowroom, BackGoesToTheLevelListAndSelectIntoTheHuntWithTheGunOnShow) {
+    Store().SetInt(Keys::GunOwned(4), 1);
+    gun_new_selection::counter = 4;
+    OpenInTheShop();
+    ASSERT_EQ(Run("click BackButton\nframes 1\n"), "");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, Scenes::kLevelSelect);
+
+    Restart();
+    Store().SetInt(Keys::GunOwned(4), 1);
+    gun_new_selection::counter = 4;
+    OpenInTheShop();
+    Debug::ClearCaptured();
+    ASSERT_EQ(Run("click RightFun\nclick SelectVehicle\nframes 1\n"), "");  // not owned
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Please puy the Bus first"});
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, Scenes::kGunSelection);
+    ASSERT_EQ(Run("click LeftFun\nclick SelectVehicle\nframes 1\n"), "");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, Scenes::kGameplay);
+    EXPECT_EQ(gun_new_selection::counter, 4);
 }
 
 }  // namespace
