@@ -56,7 +56,7 @@ TEST_F(SceneAds, EachLevelStartReportsItsLevelEventOnce) {
 }
 
 // The complete panel opens under its fake loading; two seconds later the
-// loading is gone and the result's medium banner shows at the top right, with the
+// loading is gone and the result's medium banner shows at the bottom left, with the
 // interstitial the consent panel loaded (nothing in the level shows one before).
 TEST_F(SceneAds, TheResultPanelShowsItsBannerAndInterstitialAfterTheFakeLoading) {
     AdmobAdsManager* ads = Launch();
@@ -75,7 +75,7 @@ TEST_F(SceneAds, TheResultPanelShowsItsBannerAndInterstitialAfterTheFakeLoading)
     Debug::ClearCaptured();
     ASSERT_EQ(Run("wait 2.1\n"), "");
     EXPECT_FALSE(Shown("LevelComplete/loading_fake"));
-    EXPECT_NE(AdLine("mediumBanner").find("visible=1 view=H pos=TopRight"), std::string::npos)
+    EXPECT_NE(AdLine("mediumBanner").find("visible=1 view=H pos=BottomLeft"), std::string::npos)
         << AdLine("mediumBanner");
     EXPECT_EQ(With("iad:ShowCall"), (Strings{"QV >> Admob:iad:ShowCall_H_Ecpm"}));
     EXPECT_EQ(With("show banner"), (Strings{"show banner"}));

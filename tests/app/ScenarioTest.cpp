@@ -38,8 +38,8 @@ std::vector<std::string> Printed(const std::string& out) {
 using Lines = std::vector<std::string>;
 
 // Inspect lines of UI objects: they stand at the origin, unturned; texts print
-// their colour, panels their tint (#0D140D at 85%).
-const char* const kPanel = " pos=0,0,0 yaw=0 color=#0D140DD9";
+// their colour, the level's dialogs their backdrop's (black at 60%).
+const char* const kPanel = " pos=0,0,0 yaw=0 color=#00000099";
 const char* const kWhite = " pos=0,0,0 yaw=0 color=#FFFFFF";
 const char* const kRed = " pos=0,0,0 yaw=0 color=#FF0000";
 const char* const kGreen = " pos=0,0,0 yaw=0 color=#00FF00";
