@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gameplay/LevelManager.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/kits/AS_HitReceiver.h"
@@ -264,10 +265,21 @@ TEST(ClipSynthTest, AHuntsSoundsAtOnceStayBelowMinusOneDb) {
     EXPECT_LT(peak("menu_music") + peak("button_click"), kMostPeak);
 }
 
-// The level's music, steps, a shot and the kill cue, mixed by the device into
-// SDL's file driver as a sound card would get them.
+// The level's sounds mixed by the device into SDL's file driver, as a sound
+// card would get them.
 class SoundMix : public SceneFixture {
   protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);  // faster than real time
+        std::string notice, error;
+        ASSERT_TRUE(device.Open(notice, error)) << error;
+        ASSERT_EQ(device.Driver(), "disk");
+        Play(0, 0, 1);
+        ASSERT_EQ(Run(kStartLevel), "");
+    }
     void TearDown() override {
         device.Close();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -277,29 +289,46 @@ class SoundMix : public SceneFixture {
         SceneFixture::TearDown();
     }
 
-    SoundDevice device;
-    std::filesystem::path folder = MakeTempDir("mix");
-};
-
-TEST_F(SoundMix, MusicStepsAShotAndTheKillCueMixBelowMinusOneDb) {
-    const std::filesystem::path file = folder / "mix.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);  // faster than real time
-    std::string notice, error;
-    ASSERT_TRUE(device.Open(notice, error)) << error;
-    ASSERT_EQ(device.Driver(), "disk");
-
-    Play(0, 0, 1);
-    ASSERT_EQ(Run(kStartLevel), "");
-    auto source = [](const std::string& name) -> AudioSource* {
+    static AudioSource* Source(const std::string& name) {
         for (auto* s : GameObject::FindObjectsOfType<AudioSource>(true))
             if (s->gameObject()->name == name) return s;
         return nullptr;
-    };
-    AudioSource* music = source("Background_SFX");
-    AudioSource* steps = source("footsteps_jungle");
-    AudioSource* fx = source("FXAudioSource");
+    }
+
+    std::set<std::string> Heard() const {
+        std::set<std::string> clips;
+        for (const auto& v : device.Voices()) clips.insert(v.clip);
+        return clips;
+    }
+
+    // The loudest sample the driver wrote, once it has two seconds more than
+    // now: the device mixes in floats.
+    float LoudestOfTheNextTwoSeconds() {
+        constexpr std::uintmax_t kTwoSeconds = 2 * kRate * 2 * sizeof(float);  // stereo
+        const std::uintmax_t from = std::filesystem::file_size(file);
+        for (int wait = 0; wait < 30000 && std::filesystem::file_size(file) < from + kTwoSeconds;
+             ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device.Close();
+        std::ifstream in(file, std::ios::binary);
+        std::vector<float> mix(std::filesystem::file_size(file) / sizeof(float));
+        in.read(reinterpret_cast<char*>(mix.data()),
+                static_cast<std::streamsize>(mix.size() * sizeof(float)));
+        EXPECT_GE(mix.size() * sizeof(float), from + kTwoSeconds) << "the driver stopped writing";
+        return Peak(mix);
+    }
+
+    std::filesystem::path folder = MakeTempDir("mix");
+    std::filesystem::path file = folder / "mix.raw";
+    SoundDevice device;
+};
+
+// The music, steps, a shot and the kill cue: the levels of the clips alone
+// keep them under -1 dBFS.
+TEST_F(SoundMix, MusicStepsAShotAndTheKillCueMixBelowMinusOneDb) {
+    AudioSource* music = Source("Background_SFX");
+    AudioSource* steps = Source("footsteps_jungle");
+    AudioSource* fx = Source("FXAudioSource");
     ASSERT_TRUE(music && steps && fx);
     ASSERT_EQ(music->clip, "level_music");
     steps->gameObject()->SetActive(true);  // walking, as the input shows it
@@ -307,27 +336,29 @@ TEST_F(SoundMix, MusicStepsAShotAndTheKillCueMixBelowMinusOneDb) {
     ASSERT_TRUE(gun->audiosource);
     gun->audiosource->PlayOneShot(gun->SoundGunFire);
     fx->PlayOneShot("kill_cue");
-    std::set<std::string> heard;
-    for (const auto& v : device.Voices()) heard.insert(v.clip);
-    EXPECT_EQ(heard,
+    EXPECT_EQ(Heard(),
               (std::set<std::string>{"kill_cue", "level_music", "rifle_shot", "steps_grass"}));
 
-    // Two seconds of the mix from here on, the shot's tail and the cue in it.
-    constexpr std::uintmax_t kSecond = kRate * 2 * sizeof(std::int16_t);
-    const std::uintmax_t from = std::filesystem::file_size(file);
-    for (int wait = 0; wait < 30000 && std::filesystem::file_size(file) < from + 2 * kSecond;
-         ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    device.Close();
+    const float loudest = LoudestOfTheNextTwoSeconds();
+    EXPECT_LT(loudest, kMostPeak);
+    EXPECT_GT(loudest, 0.3f);  // the shot was heard
+}
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::int16_t> mix(std::filesystem::file_size(file) / sizeof(std::int16_t));
-    in.read(reinterpret_cast<char*>(mix.data()), static_cast<std::streamsize>(mix.size() * 2));
-    ASSERT_GE(mix.size() * sizeof(std::int16_t), from + 2 * kSecond);
-    int most = 0;
-    for (std::int16_t s : mix) most = std::max(most, std::abs(static_cast<int>(s)));
-    EXPECT_LT(static_cast<float>(most) / 32768, kMostPeak);
-    EXPECT_GT(static_cast<float>(most) / 32768, 0.3f);  // the shot was heard
+// Eight shots at once over the music add up to more than three times full
+// scale; the device turns the pile-up down instead of clipping it.
+TEST_F(SoundMix, APileUpOfLoudSoundsIsHeldBelowMinusOneDb) {
+    AudioSource* fx = Source("FXAudioSource");
+    ASSERT_TRUE(fx);
+    AudioListener::pause = true;  // held, so that all of them start together
+    device.Update();
+    for (int k = 0; k < 8; ++k) fx->PlayOneShot("rifle_shot");
+    AudioListener::pause = false;
+    device.Update();
+    EXPECT_EQ(Heard(), (std::set<std::string>{"level_music", "rifle_shot"}));
+
+    const float loudest = LoudestOfTheNextTwoSeconds();
+    EXPECT_LT(loudest, kMostPeak);
+    EXPECT_GT(loudest, 0.5f);
 }
 
 }  // namespace

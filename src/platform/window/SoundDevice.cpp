@@ -63,6 +63,38 @@ std::string Printable(std::string name) {
     return name;
 }
 
+// The mix's last step. SDL_mixer adds its channels in floats with no ceiling,
+// so where many loud sounds meet the sum is turned down at once, and let back
+// up over a tenth of a second, rather than clipped by the card. The clips'
+// own levels keep a hunt's usual sounds under the ceiling: this is for the
+// rare pile-up.
+struct Limiter {
+    static constexpr float kCeiling = 0.85f;  // under -1 dBFS (0.891)
+    float gain = 1.0f;
+    float release = 0.0f;  // of the gain's way back to 1, per frame
+    int channels = 2;
+
+    void Reset(int rate, int outChannels) {
+        gain = 1.0f;
+        release = 1.0f - std::exp(-1.0f / (0.1f * static_cast<float>(rate)));
+        channels = std::max(1, outChannels);
+    }
+    // On SDL's audio thread, with the device locked against the main thread.
+    static void Run(void* self, Uint8* stream, int len) {
+        auto& l = *static_cast<Limiter*>(self);
+        auto* s = reinterpret_cast<float*>(stream);
+        const auto n = static_cast<size_t>(len) / sizeof(float);
+        const auto step = static_cast<size_t>(l.channels);
+        for (size_t i = 0; i + step <= n; i += step) {
+            float most = 0;
+            for (size_t c = 0; c < step; ++c) most = std::max(most, std::abs(s[i + c]));
+            if (most * l.gain > kCeiling) l.gain = kCeiling / most;
+            for (size_t c = 0; c < step; ++c) s[i + c] *= l.gain;
+            l.gain += (1.0f - l.gain) * l.release;
+        }
+    }
+};
+
 // One generated clip in the device's own format; the chunk points into bytes.
 struct Chunk {
     std::vector<Uint8> bytes;
@@ -92,7 +124,7 @@ struct SoundDevice::Impl : AudioOutput {
 
     bool open = false;
     int rate = 44100;
-    Uint16 format = AUDIO_S16SYS;
+    Uint16 format = AUDIO_F32SYS;
     int outChannels = 2;
     bool listenerPaused = false;
     int master = MIX_MAX_VOLUME;
@@ -105,6 +137,7 @@ struct SoundDevice::Impl : AudioOutput {
     std::map<std::string, std::future<std::vector<Uint8>>, std::less<>> making;
     std::thread maker;
     std::atomic<bool> stopMaking{false};  // a close does not wait for all of them
+    Limiter limiter;
 
     bool TryOpen(const char* driver, std::string& reason) {
         if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -114,7 +147,8 @@ struct SoundDevice::Impl : AudioOutput {
             reason = SDL_GetError();
             return false;
         }
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // Floats, so that the limiter sees the sum before anything clips it.
+        if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
             reason = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -343,6 +377,10 @@ bool SoundDevice::Open(std::string& notice, std::string& error) {
         d.format = format;
         d.outChannels = channels;
     }
+    if (d.format == AUDIO_F32SYS) {
+        d.limiter.Reset(d.rate, d.outChannels);
+        Mix_SetPostMix(Limiter::Run, &d.limiter);
+    }
     d.channels.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), {});
     d.open = true;
     d.listenerPaused = false;
@@ -366,6 +404,7 @@ void SoundDevice::Close() {
     if (!d.open) return;
     if (AudioOutput::Current() == &d) AudioOutput::Install(nullptr);
     d.StopMaking();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     d.chunks.clear();  // after the halt: a playing chunk must not be freed
     d.channels.clear();
