@@ -113,9 +113,9 @@ gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent& content)
     GameObject* specs = Node("specification", canvas);
     shop->specification = specs;
     // The price on show sits beside the balance it is paid from.
-    GameObject* badge = Panel("price_parent", canvas, {700, 20, 330, 50}, shown > 0);
+    GameObject* badge = Panel("price_parent", canvas, {770, 20, 260, 50}, shown > 0);
     shop->price_parent = badge;
-    Label("price_caption", badge, content.gunShop.priceCaption, {710, 20, 100, 50});
+    Label("price_caption", badge, content.gunShop.priceCaption, {780, 20, 90, 50});
     const std::string shared = GunFacts(content.gunShop.shared);
     for (size_t k = 0; k < guns.size(); ++k) {
         const bool on = static_cast<int>(k) == shown;
@@ -127,12 +127,12 @@ gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent& content)
         Text* facts = Label("specification_shared", panel, shared, {875, 146, 350, 104});
         facts->fontSize = 20;
         // buy reads the price back from this label.
-        Text* label = CoinBalance("price_" + std::to_string(k), badge, {820, 25, 200, 40});
+        Text* label = CoinBalance("price_" + std::to_string(k), badge, {870, 25, 150, 40});
         label->text = std::to_string(guns[k].price);
         label->gameObject()->SetActive(on);
         shop->price.push_back(label);
     }
-    shop->owned = Label("owned", canvas, "Owned", {700, 20, 330, 50})->gameObject();
+    shop->owned = Label("owned", canvas, "Owned", {770, 20, 260, 50})->gameObject();
     shop->owned->SetActive(shown <= 0);
     shop->coins = CoinBalance("coins", canvas, {1050, 20, 210, 50});
     shop->coins->text = " " + std::to_string(PrefsStore::Current().Get(Keys::mycoins));

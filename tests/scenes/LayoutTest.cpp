@@ -1,9 +1,10 @@
 // What a window will draw and hit-test: on every screen, the shown buttons of
-// one panel lie inside the reference layout and apart, so do the shown texts of
-// one panel, and no banner the screen asks for covers a text, a value or a
-// button. (A dialog over another panel, a lock over its button and a scrolled
-// list are meant to overlap or leave the screen: the topmost widget, and the
-// view, decide there.)
+// one panel lie inside the reference layout and apart, so do the letters of the
+// shown texts of one panel, and no banner the screen's ad triggers ask for
+// covers a text, a value or a button. (A dialog over another panel, a lock over
+// its button and a scrolled list are meant to overlap or leave the screen: the
+// topmost widget, and the view, decide there. So what lies under a backdrop over
+// the whole screen is not counted, and a list counts as the view it scrolls in.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -310,6 +311,37 @@ TEST_F(Layout, ABannerOverWhatIsShownIsFound) {
     for (const std::string& p : problems) back = back || p.find("covers Canvas/BackBtn") != p.npos;
     EXPECT_TRUE(back) << ::testing::PrintToString(problems);
     for (const std::string& p : problems) EXPECT_EQ(p.find("PlayLevel_"), std::string::npos) << p;
+
+    // The hunt's banner where it once stood, over the objective line.
+    Restart();
+    Play(Selection::kDinosaur, Selection::kJungle, 1);
+    ASSERT_EQ(Run(kStartLevel), "");
+    ShowAds* hud = GameObject::Find("Gameplay_Manager")->GetComponent<ShowAds>();
+    ASSERT_NE(hud, nullptr);
+    hud->banner_pos = AdPosition::Top;
+    const std::vector<std::string> hunt = BannerProblems();
+    EXPECT_NE(std::find(hunt.begin(), hunt.end(),
+                        "smallBanner of Gameplay_Manager at Top covers Canvas/Hud/objective_text"),
+              hunt.end())
+        << ::testing::PrintToString(hunt);
+}
+
+// Two texts of one panel whose letters meet are found; a button's caption
+// counts with the panel the button is on.
+TEST_F(Layout, TextsOfOnePanelOverEachOtherAreFound) {
+    SceneManager::LoadScene("Gun Selection");
+    ASSERT_EQ(Run("frames 2\nclick left\nframes 1\n"), "");
+    ASSERT_EQ(LayoutProblems(), std::vector<std::string>{});
+    Text* caption = GameObject::Find("Canvas/price_parent/price_caption")->GetComponent<Text>();
+    caption->rect = GameObject::Find("Canvas/price_parent/price_5")->GetComponent<Text>()->rect;
+    // A text of another panel over a button's caption is the panel's to cover.
+    Text* name = GameObject::Find("Canvas/specification/specification_5/specification_text")
+                     ->GetComponent<Text>();
+    name->rect = GameObject::Find("Canvas/buy/Label")->GetComponent<Text>()->rect;
+    EXPECT_EQ(
+        LayoutProblems(),
+        (std::vector<std::string>{
+            "text Canvas/price_parent/price_caption overlaps text Canvas/price_parent/price_5"}));
 }
 
 }  // namespace
