@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kRate = 44100;
-// -1 dBFS: SDL_mixer adds its channels and clips the sum at full scale.
+// -1 dBFS: headroom under the full scale where a card clips.
 const float kMostPeak = std::pow(10.0f, -1.0f / 20);
 
 struct Use {

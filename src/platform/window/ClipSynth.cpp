@@ -9,10 +9,11 @@
 
 namespace {
 
-// How loud each clip peaks, as a share of full scale. SDL_mixer adds its
-// channels and clips the sum, and a hunt can sound the music, the steps, a
-// shot, the kill cue and the countdown at once: those five add up to 0.88,
-// under -1 dBFS (0.891). The rest sound over the music and little else.
+// How loud each clip peaks, as a share of full scale. The mixer adds its
+// channels, and a hunt can sound the music, the steps, a shot, the kill cue
+// and the countdown at once: those five add up to 0.88, under -1 dBFS (0.891),
+// so the sound device's limiter stays out of a hunt's usual mix. The rest
+// sound over the music and little else.
 constexpr float kMusicPeak = 0.18f;
 constexpr float kShotPeak = 0.40f;
 constexpr float kStepsPeak = 0.08f;
