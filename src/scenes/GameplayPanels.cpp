@@ -28,6 +28,12 @@ Widget::Rect InResult(float x, float y, float w, float h) {
     return {kResult.x + x, kResult.y + y, w, h};
 }
 
+// A dialog's title, in its card's header band.
+void Title(const std::string& name, GameObject* dialog, const std::string& text,
+           const Widget::Rect& card) {
+    Label(name, dialog, text, {card.x + 20, card.y, card.w - 40, 48})->fontSize = 32;
+}
+
 // A row of the result dialogs: a button across the middle.
 Widget::Rect ResultRow(int i) {
     return InResult(100, 100.0f + 70.0f * i, 400, 56);
@@ -44,14 +50,16 @@ void BuildInstructions(GameplayBuild& b) {
     // it reacts, and no press becomes a shot (which would start time again).
     GameObject* instruction = Dialog("Instruction_Panel", canvas, kDialog, false);
     lm->Game_Elements.Instruction_Panel = instruction;
+    Title("instruction_title", instruction, "Your hunt", kDialog);
     ButtonFor("HideInstruction", instruction, "Play", Row(3), call(&LevelManager::HideInstruction));
     GameObject* freeInstruction = Dialog("Instruction_Panel_free_mode", canvas, kDialog, false);
     lm->Game_Elements.Instruction_Panel_free_mode = freeInstruction;
+    Title("instruction_title_1", freeInstruction, "Free hunting", kDialog);
     // One instruction text, on the panel this selection shows (the scene is
     // built anew for every selection).
     lm->Game_Elements.InstructionText =
         Label("InstructionText", Selection::IsFreeHunting() ? freeInstruction : instruction, "",
-              {360, 180, 560, 200});
+              {360, 220, 560, 200});
     Ref<GameObject> freePanel = freeInstruction;
     ButtonFor("HideInstruction_1", freeInstruction, "Play", Row(3), [flow, freePanel] {
         if (flow) flow->HideInstruction();
@@ -99,8 +107,7 @@ void BuildPanels(GameplayBuild& b) {
 
     GameObject* complete = Dialog("LevelComplete", canvas, kResult, false);
     lm->Game_Elements.LevelComplete = complete;
-    // The titles stand in the card's header band.
-    Label("complete_text", complete, "Level Complete", InResult(20, 0, 560, 48))->fontSize = 32;
+    Title("complete_text", complete, "Level Complete", kResult);
     // Each value with its caption on its left.
     auto* award = complete->AddComponent<for_coins>();
     auto valueRow = [complete](const char* name, const char* caption, int i) {
@@ -145,7 +152,7 @@ void BuildPanels(GameplayBuild& b) {
 
     GameObject* failed = Dialog("LevelFailed", canvas, kDialog, false);
     lm->Game_Elements.LevelFailed = failed;
-    Label("failed_text", failed, "Level Failed", {360, 160, 560, 48})->fontSize = 32;
+    Title("failed_text", failed, "Level Failed", kDialog);
     // Why, as the panel opens: time up, killed or given up.
     Text* reason = Label("fail_reason", failed, "", {380, 240, 520, 50});
     reason->fontSize = 28;
@@ -159,6 +166,7 @@ void BuildPanels(GameplayBuild& b) {
     // Free hunting's refill panels and the unlock alert.
     GameObject* reload = Dialog("reload_panel", canvas, kDialog, false);
     lm->reload_panel = reload;
+    Title("reload_title", reload, "Refill", kDialog);
     Label("reload_text", reload, "Out of bullets or time: 10 bullets and 200 s for 500 coins",
           {360, 220, 560, 80});
     ButtonFor("deduction_from_coins", reload, "Pay 500", Row(1),
@@ -178,6 +186,7 @@ void BuildPanels(GameplayBuild& b) {
     });
     GameObject* unlock = Dialog("level_unlock_alert_panel", canvas, kResult, false);
     lm->level_unlock_alert_panel = unlock;
+    Title("alert_title", unlock, "A new hunt is open", kResult);
     // Shown over the complete panel when the level just completed leads to a set
     // newly open to the player.
     auto* alert = complete->AddComponent<LevelUnlockAlert>();

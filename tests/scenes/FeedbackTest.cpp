@@ -14,7 +14,6 @@
 #include "gameplay/Gameplay_Manager.h"
 #include "gameplay/Gun.h"
 #include "gameplay/GunHanddle.h"
-#include "gameplay/HealthBar.h"
 #include "gameplay/HitMarker.h"
 #include "gameplay/LevelManager.h"
 #include "platform/audio/AudioLog.h"
