@@ -103,6 +103,9 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
     std::string text;
     std::vector<std::string> words;
     int lineNumber = 0;
+    // A device line waits for the next step; a wait or frames line would run
+    // frames past it and leave it unapplied, so the script is refused there.
+    std::optional<ScriptCommand> unapplied;  // the first of them
     while (std::getline(in, text)) {
         ++lineNumber;
         if (lineNumber == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
@@ -129,6 +132,9 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
         cmd.verb = words[0];
         cmd.args.assign(words.begin() + 1, words.end());
         std::optional<std::string> problem;
+        const bool deviceLine = cmd.verb == "pointer" || cmd.verb == "down" || cmd.verb == "up" ||
+                                cmd.verb == "motion" || cmd.verb == "wheel" || cmd.verb == "key" ||
+                                cmd.verb == "screen" || cmd.verb == "unfocus";
         if (cmd.verb == "ad") {
             if (cmd.args[0] != "close" && cmd.args[0] != "reward" && cmd.args[0] != "click")
                 problem = std::string("expected ") + Verbs().find("ad")->second.usage;
@@ -161,13 +167,21 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
                 problem = Quoted(cmd.args[0]) + " is not a whole number";
             else
                 cmd.number = *n;
-        } else if (cmd.verb == "pointer" || cmd.verb == "down" || cmd.verb == "up" ||
-                   cmd.verb == "motion" || cmd.verb == "wheel" || cmd.verb == "key" ||
-                   cmd.verb == "screen" || cmd.verb == "unfocus") {
+        } else if (deviceLine) {
             std::string error;
             if (!DeviceEvent::FromWords(words, cmd.device, error)) problem = error;
         }
         if (problem) return ScriptError{lineNumber, *problem};
+        if (deviceLine) {
+            if (!unapplied) unapplied = cmd;
+        } else if (cmd.verb == "step") {
+            unapplied.reset();
+        } else if (unapplied && (cmd.verb == "wait" || cmd.verb == "frames")) {
+            return ScriptError{unapplied->line, Quoted(unapplied->verb) +
+                                                    " takes effect at the next step line; put "
+                                                    "'step SECONDS' before " +
+                                                    Quoted(cmd.verb)};
+        }
         out.push_back(std::move(cmd));
     }
     return std::nullopt;

@@ -126,6 +126,13 @@ TEST_F(ScriptRunner, RefusedTargetsNameTheLineAndTheProblem) {
          "play free VARIANT"},
         {"locate Canvas/Nothing", "script line 2: no object at Canvas/Nothing"},
         {"locate Player", "script line 2: Player is not on the screen"},
+        // A device line left unapplied by frames that run past it.
+        {"key Escape 1\nframes 1",
+         "script line 2: 'key' takes effect at the next step line; put 'step SECONDS' before "
+         "'frames'"},
+        {"motion 5 0\ninspect Canvas/Play\nkey W 1\nwait 1",
+         "script line 2: 'motion' takes effect at the next step line; put 'step SECONDS' "
+         "before 'wait'"},
     };
     for (auto& [line, expected] : cases) EXPECT_EQ(Run("frames 1\n" + line + "\n"), expected);
 }
