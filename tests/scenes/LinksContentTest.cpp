@@ -21,50 +21,20 @@
 #include "scenes/LinksContent.h"
 #include "scenes/SceneKit.h"
 #include "state/SceneNames.h"
+#include "support/ContentFiles.h"
 #include "support/Process.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
 using nlohmann::json;
-using Damage = std::function<void(json&)>;
 
-class LinksFile : public SceneFixture {
+class LinksFile : public ContentFiles {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        shipped = SceneKit::AssetsFolder();
-        assets = MakeTempDir("hunt-links");
-        for (const auto& entry : std::filesystem::directory_iterator(shipped))
-            std::filesystem::copy(entry.path(), assets / entry.path().filename());
-        setenv("HUNT_ASSETS_DIR", assets.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("HUNT_ASSETS_DIR");
-        std::filesystem::remove_all(assets);
-        SceneFixture::TearDown();
-    }
-    void Write(const Damage& change) {
-        json copy = json::parse(std::ifstream(shipped / "links.json"));
-        change(copy);
-        std::ofstream(assets / "links.json") << copy.dump();
-    }
-    // The message of loading the shipped file with one change, without the
-    // file name in front; "" when it loads.
+    void Write(const Damage& change) { ContentFiles::Write("links.json", change); }
     std::string ErrorOf(const Damage& change) {
-        Write(change);
-        const std::string file = (assets / "links.json").string();
-        try {
-            LinksContent::Load(assets / "links.json");
-        } catch (const ContentError& e) {
-            const std::string message = e.what();
-            EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << message;
-            return message.substr(file.size() + 2);
-        }
-        return "";
+        return ContentFiles::ErrorOf<LinksContent>("links.json", change);
     }
-
-    std::filesystem::path shipped, assets;
 };
 
 TEST_F(LinksFile, TheShippedLinksAreWebPagesAndNoPlaceholders) {
