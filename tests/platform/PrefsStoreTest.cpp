@@ -1157,6 +1157,9 @@ TEST_F(PrefsStoreTest, AKillAtAnyStepOfAMendLosesNothing) {
             _exit(3);
         });
         ASSERT_TRUE(KilledBySigkill(status)) << status;
+        // A mend done again names its folder by the second it is done in; a
+        // notice left by the killed one would then show as a second notice.
+        if (step == "notice kept") std::this_thread::sleep_for(std::chrono::milliseconds(1100));
 
         std::string notice;
         {

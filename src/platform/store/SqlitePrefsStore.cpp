@@ -836,6 +836,14 @@ std::string FinishInterruptedMend(const fs::path& file) {
             Rename(names.fresh, file, file);
             Sync(file.parent_path(), file);
         } else {
+            // Nothing moved yet: the damaged file is mended again and says so
+            // anew. A notice written after the unfinished store is that mend's,
+            // naming a folder never made; an older one is kept to be said.
+            std::error_code noTime;
+            const auto freshTime = fs::last_write_time(names.fresh, noTime);
+            if (!noTime && Exists(names.notice) &&
+                fs::last_write_time(names.notice, error) >= freshTime && !error)
+                fs::remove(names.notice, error);
             RemoveUnfinished(names.fresh);
         }
     }
