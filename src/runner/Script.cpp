@@ -177,10 +177,10 @@ std::optional<ScriptError> ParseScript(std::istream& in, std::vector<ScriptComma
         } else if (cmd.verb == "step") {
             unapplied.reset();
         } else if (unapplied && (cmd.verb == "wait" || cmd.verb == "frames")) {
-            return ScriptError{unapplied->line, Quoted(unapplied->verb) +
-                                                    " takes effect at the next step line; put "
-                                                    "'step SECONDS' before " +
-                                                    Quoted(cmd.verb)};
+            return ScriptError{lineNumber, Quoted(cmd.verb) + " would run past " +
+                                               Quoted(unapplied->verb) + " on line " +
+                                               std::to_string(unapplied->line) +
+                                               " unapplied: put 'step SECONDS' before it"};
         }
         out.push_back(std::move(cmd));
     }

@@ -128,11 +128,11 @@ TEST_F(ScriptRunner, RefusedTargetsNameTheLineAndTheProblem) {
         {"locate Player", "script line 2: Player is not on the screen"},
         // A device line left unapplied by frames that run past it.
         {"key Escape 1\nframes 1",
-         "script line 2: 'key' takes effect at the next step line; put 'step SECONDS' before "
-         "'frames'"},
+         "script line 3: 'frames' would run past 'key' on line 2 unapplied: put 'step SECONDS' "
+         "before it"},
         {"motion 5 0\ninspect Canvas/Play\nkey W 1\nwait 1",
-         "script line 2: 'motion' takes effect at the next step line; put 'step SECONDS' "
-         "before 'wait'"},
+         "script line 5: 'wait' would run past 'motion' on line 2 unapplied: put 'step "
+         "SECONDS' before it"},
     };
     for (auto& [line, expected] : cases) EXPECT_EQ(Run("frames 1\n" + line + "\n"), expected);
 }
