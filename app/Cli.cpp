@@ -28,6 +28,7 @@
 #include "runner/Script.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelContent.h"
+#include "scenes/LightContent.h"
 #include "scenes/LinksContent.h"
 #include "scenes/SceneryContent.h"
 #include "scenes/ShopContent.h"
@@ -152,6 +153,7 @@ int RunGame(const Options& options) {
         ShopContent::Load(AssetPath("shop.json"));
         SceneryContent::Load(AssetPath("scenery.json"));
         LinksContent::Load(AssetPath("links.json"));
+        LightContent::Load(AssetPath("light.json"));
     } catch (const ContentError& e) {
         std::cerr << "hunt: " << e.what() << '\n';
         return 1;

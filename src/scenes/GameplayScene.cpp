@@ -195,6 +195,7 @@ void BuildGameplayScene() {
     BuildDesktop(b);
     BuildCutScene(b);
     BuildFeedback(b);
+    BuildShotEffects(b);
     AddEffects(levels, b.canvas);
     if (b.hudManager)
         if (auto* look = jeep->GetComponentInChildren<for_reflection_prob>(true))

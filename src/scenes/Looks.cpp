@@ -5,8 +5,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "scenes/LevelContent.h"
+#include "scenes/LightContent.h"
 
 namespace Looks {
 
@@ -98,34 +99,17 @@ std::string Skin(const std::string& kind) {
     return name;
 }
 
+// The light of each place is the designer's, in assets/light.json.
 void SetJungleLook() {
-    RenderSettings::skyTop = {0.30f, 0.52f, 0.74f};
-    RenderSettings::skyHorizon = {0.68f, 0.80f, 0.66f};
-    RenderSettings::sunDirection = {-0.35f, -0.85f, 0.4f};
-    RenderSettings::sunColor = {1.0f, 0.95f, 0.82f};
-    RenderSettings::ambient = {0.34f, 0.42f, 0.32f};
-    RenderSettings::fogColor = {0.56f, 0.68f, 0.52f};  // a green haze between the trees
-    RenderSettings::fogDensity = 0.007f;
+    LightContent::Load(AssetPath("light.json")).places[LightContent::kJungle].Apply();
 }
 
 void SetSnowLook() {
-    RenderSettings::skyTop = {0.62f, 0.73f, 0.86f};
-    RenderSettings::skyHorizon = {0.88f, 0.92f, 0.97f};
-    RenderSettings::sunDirection = {-0.3f, -0.6f, 0.5f};  // a low winter sun
-    RenderSettings::sunColor = {0.95f, 0.97f, 1.0f};
-    RenderSettings::ambient = {0.52f, 0.57f, 0.64f};
-    RenderSettings::fogColor = {0.86f, 0.90f, 0.96f};
-    RenderSettings::fogDensity = 0.011f;
+    LightContent::Load(AssetPath("light.json")).places[LightContent::kSnow].Apply();
 }
 
 void SetShowroomLook() {
-    RenderSettings::skyTop = {0.32f, 0.50f, 0.80f};
-    RenderSettings::skyHorizon = {0.78f, 0.86f, 0.94f};
-    RenderSettings::sunDirection = {-0.4f, -0.8f, 0.45f};
-    RenderSettings::sunColor = {1.0f, 0.97f, 0.9f};
-    RenderSettings::ambient = {0.40f, 0.42f, 0.45f};
-    RenderSettings::fogColor = {0.78f, 0.86f, 0.94f};
-    RenderSettings::fogDensity = 0.008f;  // enough to melt the floor's far edge into the sky
+    LightContent::Load(AssetPath("light.json")).places[LightContent::kShowroom].Apply();
 }
 
 Renderer* Dress(GameObject* object, MeshShape shape, const glm::vec3& size,

@@ -19,7 +19,8 @@ void DefineMaterials();
 // the way; a kind without a colour of its own is drawn sandy brown.
 std::string Skin(const std::string& kind);
 
-// The sky, sun and fog of each place.
+// The sky, sun, shadows, fog and snow of each place (assets/light.json;
+// throws ContentError).
 void SetJungleLook();
 void SetSnowLook();
 void SetShowroomLook();
