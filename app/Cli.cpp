@@ -26,6 +26,7 @@
 #include "runner/Options.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
+#include "scenes/AnimalModels.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelContent.h"
 #include "scenes/LightContent.h"
@@ -154,6 +155,7 @@ int RunGame(const Options& options) {
         SceneryContent::Load(AssetPath("scenery.json"));
         LinksContent::Load(AssetPath("links.json"));
         LightContent::Load(AssetPath("light.json"));
+        AnimalModels::CheckKinds(content.showcaseAnimals);
     } catch (const ContentError& e) {
         std::cerr << "hunt: " << e.what() << '\n';
         return 1;
