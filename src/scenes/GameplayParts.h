@@ -114,6 +114,7 @@ void BuildPanels(GameplayBuild& b);        // pause, results, refills, loading o
 void BuildCutScene(GameplayBuild& b);      // the level's animal and the start control
 void BuildDesktop(GameplayBuild& b);       // a window's place for the sensitivity
 void BuildFeedback(GameplayBuild& b);      // hit marker, ammo, health and the bites' side
+void BuildMinimap(GameplayBuild& b);       // the map of the ground, trees and animals around
 void BuildShotEffects(GameplayBuild& b);   // the muzzle flash and the puff where a shot lands
 
 }  // namespace GameplayParts

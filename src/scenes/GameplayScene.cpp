@@ -22,7 +22,9 @@
 #include "scenes/Ground.h"
 #include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
+#include "scenes/ModelContent.h"
 #include "scenes/SceneKit.h"
+#include "scenes/VehicleModels.h"
 #include "state/Selection.h"
 #include "world/Rotate.h"
 #include "world/WaypointController.h"
@@ -36,27 +38,15 @@ using namespace GameplayParts;
 namespace {
 
 // The safari jeep the player rides in, standing in its seat at the jeep's
-// origin at eye height: open-topped, so the view over the bonnet stays clear.
+// origin at eye height: open-topped, so the view over the side stays clear.
 void BuildJeep(GameObject* jeep) {
-    Looks::Shape("body", jeep, MeshShape::Box, {1.9f, 0.5f, 4.0f}, "jeep_body", {0, 0.75f, 0.3f});
+    const ModelContent models = ModelContent::Load(AssetPath("models.json"));
+    models.DefineMaterials();
     // The windscreen takes the look of the place it drives through.
-    Renderer* windscreen = Looks::Shape("windscreen", jeep, MeshShape::Box, {1.7f, 0.4f, 0.04f},
-                                        "glass", {0, 1.2f, 1.3f});
+    Renderer* windscreen = VehicleModels::BuildJeep(jeep, models, "jeep_body");
     auto* look = windscreen->gameObject()->AddComponent<for_reflection_prob>();
     look->jungle = "glass";
     look->snow = "ice";
-    Looks::Shape("spare_wheel", jeep, MeshShape::Cylinder, {0.75f, 0.25f, 0.75f}, "tyre",
-                 {0, 1.0f, -1.85f})
-        ->transform()
-        .localRotation = Transform::Euler({90, 0, 0});
-    int n = 0;
-    for (float z : {-1.1f, 1.6f})
-        for (float x : {-1.0f, 1.0f}) {
-            Renderer* wheel =
-                Looks::Shape("wheel_" + std::to_string(++n), jeep, MeshShape::Cylinder,
-                             {0.8f, 0.3f, 0.8f}, "tyre", {x, 0.4f, z});
-            wheel->transform().localRotation = Transform::Euler({0, 0, 90});  // axle along x
-        }
 }
 
 // The jeep's trail: a loop round the level's animal marks (AnimalMark), at least
@@ -189,6 +179,7 @@ void BuildGameplayScene() {
     b.sounds = sounds;
     b.canvas = Node("Canvas");
     BuildHud(b);
+    BuildMinimap(b);
     BuildInstructions(b);
     BuildTutorial(b);
     BuildPanels(b);
