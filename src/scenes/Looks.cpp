@@ -57,32 +57,9 @@ void DefineMaterials() {
     outline.outline = true;
     Materials::Define("outline", outline);
 
-    // The rifles of the shop's carousel, in its order, and their steel.
-    const Material guns[] = {
-        Matt(0.42f, 0.26f, 0.13f, 0.3f),  // walnut
-        Matt(0.30f, 0.34f, 0.20f, 0.2f),  // olive
-        Matt(0.12f, 0.12f, 0.13f, 0.5f),  // black
-        Matt(0.36f, 0.40f, 0.27f, 0.1f),  // field green
-        Matt(0.70f, 0.72f, 0.75f, 0.8f),  // silver
-        Matt(0.78f, 0.60f, 0.28f, 0.9f),  // engraved gold
-    };
-    for (size_t k = 0; k < std::size(guns); ++k)
-        Materials::Define("gun_" + std::to_string(k), guns[k]);
-    Materials::Define("gun_metal", Matt(0.16f, 0.16f, 0.18f, 0.7f));
-
     Materials::Define("gold", Matt(1.0f, 0.80f, 0.22f, 0.9f));
     Materials::Define("brass", Matt(0.82f, 0.62f, 0.26f, 0.8f));
-
-    // Vehicles: the showroom's four and the safari jeep.
-    Materials::Define("jeep_1", Matt(0.35f, 0.40f, 0.22f, 0.3f));
-    Materials::Define("jeep_2", Matt(0.62f, 0.52f, 0.34f, 0.3f));
-    Materials::Define("jeep_3", Matt(0.20f, 0.28f, 0.38f, 0.4f));
-    Materials::Define("jeep_4", Matt(0.78f, 0.62f, 0.12f, 0.4f));
-    Materials::Define("jeep_body", Matt(0.35f, 0.40f, 0.22f, 0.3f));
-    Materials::Define("tyre", Matt(0.07f, 0.07f, 0.07f));
-    Material glass = Matt(0.62f, 0.76f, 0.86f, 0.95f);
-    glass.color.w = 0.45f;
-    Materials::Define("glass", glass);
+    // The jeep's and the rifles' colours are in models.json, defined with them.
 }
 
 std::string Skin(const std::string& kind) {
