@@ -31,6 +31,7 @@
 #include "scenes/LevelContent.h"
 #include "scenes/LightContent.h"
 #include "scenes/LinksContent.h"
+#include "scenes/ModelContent.h"
 #include "scenes/SceneryContent.h"
 #include "scenes/ShopContent.h"
 #include "state/SceneNames.h"
@@ -154,6 +155,7 @@ int RunGame(const Options& options) {
         ShopContent::Load(AssetPath("shop.json"));
         SceneryContent::Load(AssetPath("scenery.json"));
         LinksContent::Load(AssetPath("links.json"));
+        ModelContent::Load(AssetPath("models.json"));
         LightContent::Load(AssetPath("light.json"));
         AnimalModels::CheckKinds(content.showcaseAnimals);
     } catch (const ContentError& e) {
