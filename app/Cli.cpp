@@ -28,10 +28,12 @@
 #include "runner/Script.h"
 #include "scenes/AnimalModels.h"
 #include "scenes/BuildList.h"
+#include "scenes/Ground.h"
 #include "scenes/LevelContent.h"
 #include "scenes/LightContent.h"
 #include "scenes/LinksContent.h"
 #include "scenes/ModelContent.h"
+#include "scenes/PlacementCheck.h"
 #include "scenes/SceneryContent.h"
 #include "scenes/ShopContent.h"
 #include "state/SceneNames.h"
@@ -154,6 +156,7 @@ int RunGame(const Options& options) {
         content = LevelContent::Load(AssetPath("levels.json"));
         ShopContent::Load(AssetPath("shop.json"));
         SceneryContent::Load(AssetPath("scenery.json"));
+        CheckPlacements(content, *Terrain::Level(), AssetPath("levels.json"));
         LinksContent::Load(AssetPath("links.json"));
         ModelContent::Load(AssetPath("models.json"));
         LightContent::Load(AssetPath("light.json"));

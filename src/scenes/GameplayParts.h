@@ -71,8 +71,9 @@ inline constexpr glm::vec3 kFreeModePosition{0, 1.6f, -20};
 // Where the cut-scene shows the level's animal, behind the start.
 inline constexpr glm::vec3 kStage{0, 0, -45};
 
-// The scenery of one environment (trees, rocks, water) under parent, drawn only:
-// no colliders, so no shot or step meets it. Nothing stands within kClearRadius
+// The scenery of one environment (trees, rocks, plants, water) under parent, on
+// the ground; trunks and rocks stop a step, a shot and a path, plants and water
+// do not. Nothing stands within kClearRadius
 // of the start, in a lane of fire from it to an animal's mark, on a free-hunting
 // spawn point or on the cut-scene's stage.
 void BuildScenery(GameObject* parent, bool snow);

@@ -52,23 +52,6 @@ void BuildJeep(GameObject* jeep) {
 // The jeep's trail: a loop round the level's animal marks (AnimalMark), at least
 // 13 m from every mark and clear of the scenery's trees and rocks, driven
 // clockwise seen from above, so the animals are on the jeep's right.
-constexpr std::array<glm::vec3, 12> kJeepRoute{{{-23, 0, 108},
-                                                {9, 0, 122},
-                                                {45, 0, 117},
-                                                {55, 0, 69},
-                                                {31, 0, 28},
-                                                {28, 0, 11},
-                                                {-20, 0, 13},
-                                                {-24, 0, 22},
-                                                {-41, 0, 34},
-                                                {-87, 0, 50},
-                                                {-77, 0, 91},
-                                                {-52, 0, 118}}};
-// The starting waypoint of level n + 1 of both safari sets: from each, every
-// animal of the level is in clear sight as the level begins (no animal hides
-// another); the larger line-ups leave few such places on the trail.
-constexpr std::array<int, 20> kJeepStarts{0, 5, 10, 2, 4, 7, 9, 6, 4, 10,
-                                          1, 7, 6,  9, 1, 6, 1, 9, 1, 9};
 // Where the player rides: above the jeep's origin at eye height, facing right,
 // towards the animals inside the loop.
 constexpr glm::vec3 kSeat{0, 1.6f, 0};
@@ -80,10 +63,13 @@ constexpr float kSeatYaw = 90.0f;
 void WireJeep(GameObject* jeep, LevelManager& lm, const LevelContent& content) {
     GameObject* route = Node("jeep_route");
     GameObject* starts = Node("jeep_position");
-    for (size_t k = 0; k < kJeepRoute.size(); ++k) {
+    const auto ground = Terrain::Level();
+    const auto& trail = content.jeep.waypoints;
+    for (size_t k = 0; k < trail.size(); ++k) {
         const std::string n = std::to_string(k + 1);
-        Node("waypoint_" + n, route)->transform.localPosition = kJeepRoute[k];
-        Node("start_" + n, starts)->transform.localPosition = kJeepRoute[k];
+        const glm::vec3 at = ground->OnGround({trail[k][0], 0, trail[k][1]});
+        Node("waypoint_" + n, route)->transform.localPosition = at;
+        Node("start_" + n, starts)->transform.localPosition = at;
     }
     auto* group = route->AddComponent<WaypointGroup>();
     auto* drive = jeep->AddComponent<WaypointController>();
@@ -99,7 +85,7 @@ void WireJeep(GameObject* jeep, LevelManager& lm, const LevelContent& content) {
         std::max({content.Set(Selection::kSafari, Selection::kJungle).size(),
                   content.Set(Selection::kSafari, Selection::kSnow).size(), size_t{1}});
     for (size_t n = 0; n < levels; ++n)
-        handler->start_point.push_back(kJeepStarts[n % kJeepStarts.size()]);
+        handler->start_point.push_back(content.jeep.starts[n % content.jeep.starts.size()]);
 
     const auto tables = lm.Tables();
     for (int env : {Selection::kJungle, Selection::kSnow}) {
@@ -159,7 +145,7 @@ void BuildGameplayScene() {
     WireJeep(jeep, *lm, content);
     BuildFreeHunting(*lm, content, animals);
     lm->free_mode_position = Node("free_mode_position");
-    lm->free_mode_position->transform.localPosition = kFreeModePosition;
+    lm->free_mode_position->transform.localPosition = Terrain::Level()->OnGround(kFreeModePosition);
     lm->PlayerMain = playerMain;
     lm->bullets_remaining = content.freeBullets;
     lm->delay_ = content.delay;
@@ -201,7 +187,7 @@ void BuildGround() {
         Looks::SetSnowLook();
     else
         Looks::SetJungleLook();
-    MakeGround(4000, snow ? "snow_ground" : "jungle_ground");
+    MakeTerrainGround(*Terrain::Level(), snow ? "snow_ground" : "jungle_ground");
     Node("AS_Environment")->AddComponent<AS_Environment>()->WindSpeed = {0.5f, 0, 0};
     Node("AS_Manager")->AddComponent<AS_Manager>();
     Node("ScoreBoard")->AddComponent<ScoreBoard>();
