@@ -26,14 +26,9 @@
 #include "runner/Options.h"
 #include "runner/Runner.h"
 #include "runner/Script.h"
-#include "scenes/AnimalModels.h"
 #include "scenes/BuildList.h"
-#include "scenes/Ground.h"
 #include "scenes/LevelContent.h"
-#include "scenes/LightContent.h"
 #include "scenes/LinksContent.h"
-#include "scenes/ModelContent.h"
-#include "scenes/PlacementCheck.h"
 #include "scenes/SceneryContent.h"
 #include "scenes/ShopContent.h"
 #include "state/SceneNames.h"
@@ -156,11 +151,7 @@ int RunGame(const Options& options) {
         content = LevelContent::Load(AssetPath("levels.json"));
         ShopContent::Load(AssetPath("shop.json"));
         SceneryContent::Load(AssetPath("scenery.json"));
-        CheckPlacements(content, *Terrain::Level(), AssetPath("levels.json"));
         LinksContent::Load(AssetPath("links.json"));
-        ModelContent::Load(AssetPath("models.json"));
-        LightContent::Load(AssetPath("light.json"));
-        AnimalModels::CheckKinds(content.showcaseAnimals);
     } catch (const ContentError& e) {
         std::cerr << "hunt: " << e.what() << '\n';
         return 1;

@@ -1,8 +1,6 @@
 #include "gameplay/Gun.h"
 
 #include <array>
-#include <cmath>
-#include <glm/gtx/quaternion.hpp>
 #include <string_view>
 
 #include "gameplay/AutoFire.h"
@@ -135,10 +133,8 @@ void Gun::Pellet() {
     }
     const glm::vec3 origin = shootpoint->transform.Position();
     RaycastHit hit;
-    const bool met =
-        Physics::Raycast(origin, transform().Forward(), Physics::Infinity, Physics::AllLayers, hit);
-    if (met) LeaveImpact(hit);
-    if (!met) {
+    if (!Physics::Raycast(origin, transform().Forward(), Physics::Infinity, Physics::AllLayers,
+                          hit)) {
         ResetZoomSlider(hud);
         if (miss_bullet && NormalCamera) {
             Transform& view = NormalCamera->transform();
@@ -200,22 +196,6 @@ void Gun::StartFinisher(GameObject& animal, const Transform& shootpoint) {
         (NormalCamera ? NormalCamera->transform().Forward() : transform().Forward()) +
         SpreadVector();
     if (Bullets) finisher_ = Launch(*Bullets, shootpoint.Position(), shootpoint.Rotation(), along);
-}
-
-void Gun::LeaveImpact(const RaycastHit& hit) {
-    if (!ImpactFX) return;
-    GameObject* puff = GameObject::Instantiate(*ImpactFX);
-    puff->transform.SetPosition(hit.point);
-    // Its effect rises about local up: along the normal, back towards the shot.
-    const float n = glm::length(hit.normal);
-    if (std::isfinite(n) && n > 1e-4f)
-        puff->transform.SetRotation(glm::rotation(glm::vec3(0, 1, 0), hit.normal / n));
-    GameObject::Destroy(puff, ImpactLifeTime);
-}
-
-void Gun::References(RefVisitor& v) {
-    GunBase::References(v);
-    v(ImpactFX);
 }
 
 void Gun::EjectShell() {

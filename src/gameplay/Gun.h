@@ -2,18 +2,12 @@
 #include <glm/glm.hpp>
 
 #include "platform/kits/GunBase.h"
-#include "platform/physics/Physics.h"
 
 // The rifle as the game has it: the kit gun with the game's shot (aim ray per
 // pellet, the 100-damage kill, the last animal's slow-motion finisher) and its
 // zoom, reload and scope steps.
 class Gun : public GunBase {
   public:
-    // Template left where a pellet's aim ray meets something (the hit's puff),
-    // turned to face back along the hit's normal; gone after ImpactLifeTime.
-    Ref<GameObject> ImpactFX;
-    float ImpactLifeTime = 2.0f;
-
     void Shoot() override;
     void Zoom() override;
     void ZoomDelta(int step) override;
@@ -23,8 +17,6 @@ class Gun : public GunBase {
     // (Offset.x + a, Offset.y + b, c) * 0.001, each of a, b, c drawn in [-Spread, Spread).
     glm::vec3 SpreadVector() const;
 
-    void References(RefVisitor& v) override;
-
   protected:
     void ScopeDisplay() override;
 
@@ -32,7 +24,6 @@ class Gun : public GunBase {
     void Pellet();
     void StartFinisher(GameObject& animal, const Transform& shootpoint);
     void EjectShell();
-    void LeaveImpact(const RaycastHit& hit);
 
     Ref<GameObject> finisher_;       // the slow-motion bullet this gun launched last
     bool finisherThisShot_ = false;  // one finisher per shot, however many pellets

@@ -14,17 +14,33 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
-#include "scenes/AnimalModels.h"
 #include "scenes/CameraDepth.h"
+#include "scenes/Looks.h"
 #include "world/AnimalAI.h"
-#include "world/AnimalFall.h"
-#include "world/AnimalGait.h"
 #include "world/Move_towards.h"
 
 namespace AnimalBodies {
 
 namespace {
 
+// The body plan, in body units (scaled with the root): what each part is hit
+// by is what it is drawn as.
+struct PartPlan {
+    const char* name;
+    const char* tag;
+    const char* suffix;
+    MeshShape shape;  // Box or Sphere
+    glm::vec3 at, size;
+};
+constexpr PartPlan kParts[] = {
+    {"Body", "Body", "_body", MeshShape::Box, {0, 1.0f, 0}, {0.8f, 0.8f, 1.8f}},
+    {"Head", "Head", "_head", MeshShape::Sphere, {0, 1.5f, 1.15f}, glm::vec3(0.6f)},
+    {"Heart", "Heart", "_heart", MeshShape::Box, {0, 0.85f, 1.0f}, glm::vec3(0.3f)},
+    {"Leg_1", "Leg", "_leg", MeshShape::Box, {-0.3f, 0.3f, -0.6f}, {0.15f, 0.6f, 0.15f}},
+    {"Leg_2", "Leg", "_leg", MeshShape::Box, {-0.3f, 0.3f, 0.6f}, {0.15f, 0.6f, 0.15f}},
+    {"Leg_3", "Leg", "_leg", MeshShape::Box, {0.3f, 0.3f, -0.6f}, {0.15f, 0.6f, 0.15f}},
+    {"Leg_4", "Leg", "_leg", MeshShape::Box, {0.3f, 0.3f, 0.6f}, {0.15f, 0.6f, 0.15f}},
+};
 // How animals go: walking, running (a chase, a flight), resting at a waypoint,
 // and how far a wanderer strays from where it was put.
 constexpr float kWalk = 2.0f;
@@ -32,39 +48,38 @@ constexpr float kRun = 6.0f;
 constexpr float kRest = 3.0f;
 constexpr float kWanderRadius = 8.0f;
 
+// The tail hangs from the rump: the "mesh" object's own shape, so the renderer
+// the game switches is drawn too.
+constexpr glm::vec3 kTailAt{0, 1.05f, -0.93f};
+constexpr glm::vec3 kTailSize{0.08f, 0.6f, 0.08f};
+
+// A part's mesh and a renderer that draws in the skin's current material.
+void Draw(GameObject* o, const PartPlan& p, Renderer* skin, const glm::vec3& at) {
+    o->transform.localPosition = at;
+    auto* r = Looks::Dress(o, p.shape, p.size, skin->material);
+    r->follow = skin;
+}
+
+// The skin renderer on a "mesh" object under parent, drawn as the tail at at.
+Renderer* Skin(GameObject* parent, const std::string& material, const glm::vec3& at) {
+    GameObject* mesh = GameObject::Create("mesh", parent);
+    auto* skin = Looks::Dress(mesh, MeshShape::Cylinder, kTailSize, material, at);
+    return skin;
+}
+
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-// The joint of that name under root (a model's joints are named once each).
-GameObject* Named(GameObject* root, const std::string& name) {
-    GameObject* found = nullptr;
-    root->Walk([&](GameObject& o) {
-        if (!found && o.name == name && &o != root) found = &o;
-    });
-    return found;
-}
-
-// The species' model drawn under root, posed by a gait that animator drives
-// (none: it stands and breathes).
-AnimalGait* Model(GameObject* root, const std::string& kind, Animator* animator) {
-    const AnimalModels::Model& model = AnimalModels::Of(kind);
-    const AnimalModels::Built built = AnimalModels::Build(root, kind, model);
-    auto* gait = root->AddComponent<AnimalGait>();
-    AnimalModels::Rig(*gait, built, model);
-    gait->animator = animator;
-    return gait;
-}
-
-// Lying on its side at the end of its fall, in the same rig and colours.
-GameObject* DeadBody(const std::string& name, const std::string& kind, float scale) {
-    GameObject* dead = GameObject::CreateTemplate(name + "_dead");
-    dead->transform.localScale = glm::vec3(scale);
-    const AnimalModels::Model& model = AnimalModels::Of(kind);
-    const AnimalModels::Built built = AnimalModels::Build(dead, kind, model);
-    AnimalModels::Rig(*dead->AddComponent<AnimalFall>(), built, model);
-    return dead;
+// Lying on its side: the body turned onto its flank, resting on the ground.
+void BuildDeadBody(GameObject* dead, const std::string& material) {
+    GameObject* pose = GameObject::Create("pose", dead);
+    pose->transform.localPosition = {0, kParts[0].size.x / 2, 0};
+    pose->transform.localRotation = Transform::Euler({0, 0, 90});
+    const glm::vec3 body = kParts[0].at;  // the pose turns about the body's centre
+    Renderer* skin = Skin(pose, material, kTailAt - body);
+    for (const PartPlan& p : kParts) Draw(GameObject::Create(p.name, pose), p, skin, p.at - body);
 }
 
 // The NPC AI kit's settings of an animal of the species.
@@ -102,9 +117,7 @@ GameObject* Template(const std::string& name, const std::string& kind,
     auto* health = root->AddComponent<DamageManager>();
     health->hp = species.hp;
 
-    auto* animator = root->AddComponent<Animator>();
-    AnimalGait* gait = Model(root, kind, animator);
-    Renderer* skin = gait->skin.Get();
+    Renderer* skin = Skin(root, Looks::Skin(kind), kTailAt);
     auto* look = root->AddComponent<night_vission_shader_change>();
     look->shader_ = skin->material;
     look->outline_ = "outline";
@@ -119,6 +132,7 @@ GameObject* Template(const std::string& name, const std::string& kind,
     look->camera_->SetActive(false);
     root->AddComponent<MinimapItem>();
 
+    root->AddComponent<Animator>();
     if (behaviour == Behaviour::Loop) {
         // It walks its loop by itself; an agent would hold it to the mesh.
         root->AddComponent<Move_towards>()->speed = kWalk;
@@ -127,30 +141,22 @@ GameObject* Template(const std::string& name, const std::string& kind,
         Mind(root, name, species, player, behaviour);
     }
 
-    // The hit parts: what the game looks up by name and tag, each held on the
-    // joint it belongs to, so a ray at the drawn head hits Head.
-    const AnimalModels::Model& model = AnimalModels::Of(kind);
-    for (const std::string& part : AnimalModels::HitNames()) {
-        const AnimalModels::HitPlan& plan = model.hits.at(part);
-        const bool leg = part.rfind("Leg", 0) == 0;
-        GameObject* o = GameObject::Create(part, root);
+    for (const PartPlan& p : kParts) {
+        GameObject* o = GameObject::Create(p.name, root);
         o->layer = kAnimalLayer;
-        o->tag = leg ? "Leg" : part;
-        // Its shape as a mesh too, never drawn (no renderer): what inspect reports.
-        auto* mesh = o->AddComponent<Mesh>();
-        if (part == "Head") {
-            o->AddComponent<SphereCollider>()->radius = plan.size.x / 2;
-            mesh->shape = MeshShape::Sphere;
-        } else {
-            o->AddComponent<BoxCollider>()->size = plan.size;
-        }
-        mesh->size = plan.size;
-        o->AddComponent<Hit_Body>()->Suffix = leg ? "_leg" : "_" + Lower(part);
-        gait->followers.push_back({o, Named(root, plan.on), plan.at});
+        o->tag = p.tag;
+        if (p.shape == MeshShape::Sphere)
+            o->AddComponent<SphereCollider>()->radius = p.size.x / 2;
+        else
+            o->AddComponent<BoxCollider>()->size = p.size;
+        o->AddComponent<Hit_Body>()->Suffix = p.suffix;
+        Draw(o, p, skin, p.at);
     }
-    gait->Follow();
 
-    health->deadbody.emplace_back(DeadBody(name, kind, species.scale));
+    GameObject* dead = GameObject::CreateTemplate(name + "_dead");
+    dead->transform.localScale = glm::vec3(species.scale);
+    BuildDeadBody(dead, skin->material);
+    health->deadbody.emplace_back(dead);
     health->DeadBodyLifeTime = 10.0f;
     return root;
 }
@@ -159,7 +165,8 @@ GameObject* Figure(const std::string& name, GameObject* parent, const std::strin
                    const LevelContent::Species& species) {
     GameObject* root = GameObject::Create(name, parent);
     root->transform.localScale = glm::vec3(species.scale);
-    Model(root, kind, nullptr);
+    Renderer* skin = Skin(root, Looks::Skin(kind), kTailAt);
+    for (const PartPlan& p : kParts) Draw(GameObject::Create(p.name, root), p, skin, p.at);
     return root;
 }
 

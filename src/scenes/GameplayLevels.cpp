@@ -11,7 +11,6 @@
 #include "platform/render/Renderer.h"
 #include "scenes/AnimalBodies.h"
 #include "scenes/GameplayParts.h"
-#include "scenes/Ground.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
 #include "world/AnimalRoutes.h"
@@ -46,7 +45,7 @@ constexpr float kRefugeFarther = 20.0f;
 // Animal a's route and refuge in the level's scenery, handed to it by the
 // scenery's AnimalRoutes when it is put on mark.
 void PlaceRoute(GameObject* scenery, AnimalRoutes& routes, GameObject* mark, int a,
-                Behaviour behaviour, const Terrain& ground) {
+                Behaviour behaviour) {
     if (routes.stillAtMarks) behaviour = Behaviour::Wander;  // no route to walk
     const std::string n = std::to_string(a + 1);
     const glm::vec3 at = mark->transform.localPosition;
@@ -56,29 +55,27 @@ void PlaceRoute(GameObject* scenery, AnimalRoutes& routes, GameObject* mark, int
         GameObject* route = Node("route_" + n, scenery);
         route->transform.localPosition = at;
         group = route->AddComponent<WaypointGroup>();
-        // Each waypoint on the ground under it: the walk runs straight between them.
         for (size_t w = 0; w < std::size(kRoute); ++w)
-            Node("waypoint_" + std::to_string(w + 1), route)->transform.localPosition =
-                ground.OnGround(at + kRoute[w]) - at;
+            Node("waypoint_" + std::to_string(w + 1), route)->transform.localPosition = kRoute[w];
     }
     routes.routes.emplace_back(group);
     GameObject* refuge = Node("refuge_" + n, scenery);
     const glm::vec3 away =
         glm::length(at) > 0 ? glm::normalize(glm::vec3(at.x, 0, at.z)) : glm::vec3(0, 0, 1);
-    refuge->transform.localPosition = ground.OnGround(at + away * kRefugeFarther);
+    refuge->transform.localPosition = at + away * kRefugeFarther;
     routes.refuges.emplace_back(refuge);
 }
 
 // Coins on the way from the player's start towards the animals; the player
 // walks through them (they are triggers: they stop no one and no shot).
-void PlaceCoins(GameObject* scenery, const Terrain& ground) {
+void PlaceCoins(GameObject* scenery) {
     constexpr int kCoins = 3;
     constexpr int kAmount = 10;
     GameObject* coins = Node("pickups", scenery);
     for (int c = 0; c < kCoins; ++c) {
         GameObject* coin = Node("coin_" + std::to_string(c + 1), coins);
-        coin->transform.localPosition = ground.OnGround(
-            {static_cast<float>(c % 2) * 0.5f, 0.8f, 5.0f + 6.0f * static_cast<float>(c)});
+        coin->transform.localPosition = {static_cast<float>(c % 2) * 0.5f, 0.8f,
+                                         5.0f + 6.0f * static_cast<float>(c)};
         auto* volume = coin->AddComponent<SphereCollider>();
         volume->radius = 0.6f;
         volume->isTrigger = true;
@@ -128,7 +125,6 @@ glm::vec3 FreeSpawnPoint(int k) {
 void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root,
                  AnimalTemplates& animals) {
     const auto tables = lm.Tables();
-    const auto ground = Terrain::Level();
     for (size_t s = 0; s < content.sets.size(); ++s) {
         GameObject* set = Node(LevelContent::kSetNames[s], root);
         for (size_t i = 0; i < content.sets[s].size(); ++i) {
@@ -143,15 +139,15 @@ void BuildLevels(LevelManager& lm, const LevelContent& content, GameObject* root
             const auto& species = content.species[static_cast<size_t>(level.animal)];
             for (int a = 0; a < level.objective; ++a) {
                 GameObject* mark = Node("AnimalPoint_" + std::to_string(a + 1), scenery);
-                mark->transform.localPosition = ground->OnGround(AnimalMark(a));
+                mark->transform.localPosition = AnimalMark(a);
                 mark->transform.localRotation = Transform::Euler({0, 180.0f, 0});
                 spawn->animals_prefeb.emplace_back(animals.Get(level.animal, a + 1));
                 spawn->animals_position.emplace_back(mark);
-                PlaceRoute(scenery, *routes, mark, a, BehaviourOf(species, a + 1), *ground);
+                PlaceRoute(scenery, *routes, mark, a, BehaviourOf(species, a + 1));
             }
-            PlaceCoins(scenery, *ground);
+            PlaceCoins(scenery);
             GameObject* start = Node("SpawnPoint_" + n, set);
-            start->transform.localPosition = ground->OnGround({0, 1.6f, 0});
+            start->transform.localPosition = {0, 1.6f, 0};
             Level_Data data;
             data.LevelObject = scenery;
             data.SpawnPoint = start;
@@ -176,10 +172,9 @@ void BuildFreeHunting(LevelManager& lm, const LevelContent& content, AnimalTempl
     GameObject* spawner = Node("spawner_", nullptr, false);
     lm.spawner_ = spawner;
     auto* s = spawner->AddComponent<animal_spawner>();
-    const auto ground = Terrain::Level();
     for (int k = 0; k < animal_spawner::kFirstSpawn; ++k) {
         GameObject* point = Node("position_" + std::to_string(k + 1), spawner);
-        point->transform.localPosition = ground->OnGround(FreeSpawnPoint(k));
+        point->transform.localPosition = FreeSpawnPoint(k);
         s->positions.emplace_back(point);
     }
     // Two kinds per mode: showcase animals 0/1 deer, 2/3 dinosaurs, 4/5 safari.

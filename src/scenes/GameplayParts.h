@@ -71,9 +71,8 @@ inline constexpr glm::vec3 kFreeModePosition{0, 1.6f, -20};
 // Where the cut-scene shows the level's animal, behind the start.
 inline constexpr glm::vec3 kStage{0, 0, -45};
 
-// The scenery of one environment (trees, rocks, plants, water) under parent, on
-// the ground; trunks and rocks stop a step, a shot and a path, plants and water
-// do not. Nothing stands within kClearRadius
+// The scenery of one environment (trees, rocks, water) under parent, drawn only:
+// no colliders, so no shot or step meets it. Nothing stands within kClearRadius
 // of the start, in a lane of fire from it to an animal's mark, on a free-hunting
 // spawn point or on the cut-scene's stage.
 void BuildScenery(GameObject* parent, bool snow);
@@ -115,7 +114,5 @@ void BuildPanels(GameplayBuild& b);        // pause, results, refills, loading o
 void BuildCutScene(GameplayBuild& b);      // the level's animal and the start control
 void BuildDesktop(GameplayBuild& b);       // a window's place for the sensitivity
 void BuildFeedback(GameplayBuild& b);      // hit marker, ammo, health and the bites' side
-void BuildMinimap(GameplayBuild& b);       // the map of the ground, trees and animals around
-void BuildShotEffects(GameplayBuild& b);   // the muzzle flash and the puff where a shot lands
 
 }  // namespace GameplayParts

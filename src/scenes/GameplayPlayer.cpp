@@ -20,9 +20,7 @@
 #include "scenes/AnimalBodies.h"
 #include "scenes/CameraDepth.h"
 #include "scenes/GameplayParts.h"
-#include "scenes/GunModels.h"
 #include "scenes/Looks.h"
-#include "scenes/ModelContent.h"
 #include "scenes/SceneKit.h"
 #include "state/Layers.h"
 #include "world/for_jeep_pos.h"
@@ -119,16 +117,26 @@ GameObject* BulletTemplate(GameObject* gunModel, GameObject* newCam) {
 // The rifle in view: held at the lower right of the gun camera's view and
 // turning with the head, while it stays under the rig that the finisher hides.
 // Its body and its first child, the scope, wear the gun's material (set by the
-// HUD controller from the shop's choice); the wood follows the body, the steel
-// and the lenses keep their own.
+// HUD controller from the shop's choice); the barrel is plain steel.
 void BuildRifle(PlayerRig& r, GameObject* head) {
     r.myGun = Node("my_gun", r.visible);
     auto* hold = r.myGun->AddComponent<PoseFollow>();
     hold->target = head;
     hold->offset = {0.17f, -0.16f, 0.5f};
-    const ModelContent models = ModelContent::Load(AssetPath("models.json"));
-    models.DefineMaterials();
-    GunModels::BuildRifle(r.myGun, models, "");
+    r.myGun->AddComponent<Mesh>()->size = {0.045f, 0.065f, 0.45f};
+    r.myGun->AddComponent<Renderer>();
+    const glm::quat alongAim = Transform::Euler({90, 0, 0});  // shapes stand along Y
+    GameObject* scope = Node("gun_scope", r.myGun);
+    scope->transform.localPosition = {0, 0.058f, 0.04f};
+    scope->transform.localRotation = alongAim;
+    auto* scopeMesh = scope->AddComponent<Mesh>();
+    scopeMesh->shape = MeshShape::Cylinder;
+    scopeMesh->size = {0.03f, 0.2f, 0.03f};
+    scope->AddComponent<Renderer>();
+    GameObject* barrel = Node("barrel", r.myGun);
+    barrel->transform.localPosition = {0, 0.012f, 0.42f};
+    barrel->transform.localRotation = alongAim;
+    Looks::Dress(barrel, MeshShape::Cylinder, {0.014f, 0.42f, 0.014f}, "gun_metal");
 }
 
 }  // namespace

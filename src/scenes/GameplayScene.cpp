@@ -22,9 +22,7 @@
 #include "scenes/Ground.h"
 #include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
-#include "scenes/ModelContent.h"
 #include "scenes/SceneKit.h"
-#include "scenes/VehicleModels.h"
 #include "state/Selection.h"
 #include "world/Rotate.h"
 #include "world/WaypointController.h"
@@ -38,20 +36,49 @@ using namespace GameplayParts;
 namespace {
 
 // The safari jeep the player rides in, standing in its seat at the jeep's
-// origin at eye height: open-topped, so the view over the side stays clear.
+// origin at eye height: open-topped, so the view over the bonnet stays clear.
 void BuildJeep(GameObject* jeep) {
-    const ModelContent models = ModelContent::Load(AssetPath("models.json"));
-    models.DefineMaterials();
+    Looks::Shape("body", jeep, MeshShape::Box, {1.9f, 0.5f, 4.0f}, "jeep_body", {0, 0.75f, 0.3f});
     // The windscreen takes the look of the place it drives through.
-    Renderer* windscreen = VehicleModels::BuildJeep(jeep, models, "jeep_body");
+    Renderer* windscreen = Looks::Shape("windscreen", jeep, MeshShape::Box, {1.7f, 0.4f, 0.04f},
+                                        "glass", {0, 1.2f, 1.3f});
     auto* look = windscreen->gameObject()->AddComponent<for_reflection_prob>();
     look->jungle = "glass";
     look->snow = "ice";
+    Looks::Shape("spare_wheel", jeep, MeshShape::Cylinder, {0.75f, 0.25f, 0.75f}, "tyre",
+                 {0, 1.0f, -1.85f})
+        ->transform()
+        .localRotation = Transform::Euler({90, 0, 0});
+    int n = 0;
+    for (float z : {-1.1f, 1.6f})
+        for (float x : {-1.0f, 1.0f}) {
+            Renderer* wheel =
+                Looks::Shape("wheel_" + std::to_string(++n), jeep, MeshShape::Cylinder,
+                             {0.8f, 0.3f, 0.8f}, "tyre", {x, 0.4f, z});
+            wheel->transform().localRotation = Transform::Euler({0, 0, 90});  // axle along x
+        }
 }
 
 // The jeep's trail: a loop round the level's animal marks (AnimalMark), at least
 // 13 m from every mark and clear of the scenery's trees and rocks, driven
 // clockwise seen from above, so the animals are on the jeep's right.
+constexpr std::array<glm::vec3, 12> kJeepRoute{{{-23, 0, 108},
+                                                {9, 0, 122},
+                                                {45, 0, 117},
+                                                {55, 0, 69},
+                                                {31, 0, 28},
+                                                {28, 0, 11},
+                                                {-20, 0, 13},
+                                                {-24, 0, 22},
+                                                {-41, 0, 34},
+                                                {-87, 0, 50},
+                                                {-77, 0, 91},
+                                                {-52, 0, 118}}};
+// The starting waypoint of level n + 1 of both safari sets: from each, every
+// animal of the level is in clear sight as the level begins (no animal hides
+// another); the larger line-ups leave few such places on the trail.
+constexpr std::array<int, 20> kJeepStarts{0, 5, 10, 2, 4, 7, 9, 6, 4, 10,
+                                          1, 7, 6,  9, 1, 6, 1, 9, 1, 9};
 // Where the player rides: above the jeep's origin at eye height, facing right,
 // towards the animals inside the loop.
 constexpr glm::vec3 kSeat{0, 1.6f, 0};
@@ -63,13 +90,10 @@ constexpr float kSeatYaw = 90.0f;
 void WireJeep(GameObject* jeep, LevelManager& lm, const LevelContent& content) {
     GameObject* route = Node("jeep_route");
     GameObject* starts = Node("jeep_position");
-    const auto ground = Terrain::Level();
-    const auto& trail = content.jeep.waypoints;
-    for (size_t k = 0; k < trail.size(); ++k) {
+    for (size_t k = 0; k < kJeepRoute.size(); ++k) {
         const std::string n = std::to_string(k + 1);
-        const glm::vec3 at = ground->OnGround({trail[k][0], 0, trail[k][1]});
-        Node("waypoint_" + n, route)->transform.localPosition = at;
-        Node("start_" + n, starts)->transform.localPosition = at;
+        Node("waypoint_" + n, route)->transform.localPosition = kJeepRoute[k];
+        Node("start_" + n, starts)->transform.localPosition = kJeepRoute[k];
     }
     auto* group = route->AddComponent<WaypointGroup>();
     auto* drive = jeep->AddComponent<WaypointController>();
@@ -85,7 +109,7 @@ void WireJeep(GameObject* jeep, LevelManager& lm, const LevelContent& content) {
         std::max({content.Set(Selection::kSafari, Selection::kJungle).size(),
                   content.Set(Selection::kSafari, Selection::kSnow).size(), size_t{1}});
     for (size_t n = 0; n < levels; ++n)
-        handler->start_point.push_back(content.jeep.starts[n % content.jeep.starts.size()]);
+        handler->start_point.push_back(kJeepStarts[n % kJeepStarts.size()]);
 
     const auto tables = lm.Tables();
     for (int env : {Selection::kJungle, Selection::kSnow}) {
@@ -145,7 +169,7 @@ void BuildGameplayScene() {
     WireJeep(jeep, *lm, content);
     BuildFreeHunting(*lm, content, animals);
     lm->free_mode_position = Node("free_mode_position");
-    lm->free_mode_position->transform.localPosition = Terrain::Level()->OnGround(kFreeModePosition);
+    lm->free_mode_position->transform.localPosition = kFreeModePosition;
     lm->PlayerMain = playerMain;
     lm->bullets_remaining = content.freeBullets;
     lm->delay_ = content.delay;
@@ -165,14 +189,12 @@ void BuildGameplayScene() {
     b.sounds = sounds;
     b.canvas = Node("Canvas");
     BuildHud(b);
-    BuildMinimap(b);
     BuildInstructions(b);
     BuildTutorial(b);
     BuildPanels(b);
     BuildDesktop(b);
     BuildCutScene(b);
     BuildFeedback(b);
-    BuildShotEffects(b);
     AddEffects(levels, b.canvas);
     if (b.hudManager)
         if (auto* look = jeep->GetComponentInChildren<for_reflection_prob>(true))
@@ -187,7 +209,7 @@ void BuildGround() {
         Looks::SetSnowLook();
     else
         Looks::SetJungleLook();
-    MakeTerrainGround(*Terrain::Level(), snow ? "snow_ground" : "jungle_ground");
+    MakeGround(4000, snow ? "snow_ground" : "jungle_ground");
     Node("AS_Environment")->AddComponent<AS_Environment>()->WindSpeed = {0.5f, 0, 0};
     Node("AS_Manager")->AddComponent<AS_Manager>();
     Node("ScoreBoard")->AddComponent<ScoreBoard>();

@@ -13,13 +13,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/NumberText.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/PrefsStore.h"
-#include "scenes/GunModels.h"
 #include "scenes/LevelContent.h"
 #include "scenes/LinksContent.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/Looks.h"
-#include "scenes/ModelContent.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShopContent.h"
 #include "scenes/VehicleScene.h"
@@ -35,12 +34,24 @@ std::string GunMaterial(size_t k) {
     return "gun_" + std::to_string(k);
 }
 
-// A rifle in profile to the camera, muzzle to the right, turned a little
-// towards it, in the gun's look.
-void DressGun(GameObject* gun, const ModelContent& models, const std::string& material) {
-    GunModels::BuildRifle(gun, models, material);
-    gun->transform.localRotation = Transform::Euler({-4, 65, 0});
-    gun->transform.localScale = glm::vec3(models.rifle.shopScale);
+// A rifle in profile to the camera, muzzle to the right. Its body and its first
+// child, the barrel, wear the gun's material; the scope is plain steel.
+void DressGun(GameObject* gun, const std::string& material) {
+    // The body is the receiver and fore-end; turned a little towards the camera.
+    Renderer* body =
+        Looks::Dress(gun, MeshShape::Box, {0.9f, 0.13f, 0.09f}, material, {0.15f, 0, 0});
+    gun->transform.localRotation = Transform::Euler({0, -25, 4});
+    const glm::quat alongX = Transform::Euler({0, 0, 90});  // the shapes stand along Y
+    Renderer* barrel = Looks::Shape("barrel", gun, MeshShape::Cylinder, {0.04f, 0.7f, 0.04f},
+                                    material, {0.95f, 0.03f, 0});
+    barrel->transform().localRotation = alongX;
+    Renderer* scope = Looks::Shape("scope", gun, MeshShape::Cylinder, {0.07f, 0.45f, 0.07f},
+                                   "gun_metal", {0.1f, 0.14f, 0});
+    scope->transform().localRotation = alongX;
+    Looks::Shape("stock", gun, MeshShape::Box, {0.5f, 0.2f, 0.08f}, material, {-0.5f, -0.04f, 0})
+        ->follow = body;
+    Looks::Shape("grip", gun, MeshShape::Box, {0.08f, 0.2f, 0.07f}, material, {-0.18f, -0.14f, 0})
+        ->follow = body;
 }
 
 // What every gun has alike, from the gun the hunt is given: the shop's text
@@ -106,11 +117,9 @@ gun_new_selection* BuildCarousel(GameObject* canvas, const ShopContent& content)
     shop->price_parent = badge;
     Label("price_caption", badge, content.gunShop.priceCaption, {780, 20, 90, 50});
     const std::string shared = GunFacts(content.gunShop.shared);
-    const ModelContent looks = ModelContent::Load(AssetPath("models.json"));
-    looks.DefineMaterials();
     for (size_t k = 0; k < guns.size(); ++k) {
         const bool on = static_cast<int>(k) == shown;
-        DressGun(Node(GunMaterial(k), models, on), looks, GunMaterial(k));
+        DressGun(Node(GunMaterial(k), models, on), GunMaterial(k));
         GameObject* panel =
             Panel("specification_" + std::to_string(k), specs, {860, 100, 380, 160}, on);
         Text* name = Label("specification_text", panel, guns[k].specification, {875, 106, 350, 40});

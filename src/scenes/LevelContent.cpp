@@ -146,21 +146,6 @@ LevelContent LevelContent::Load(const std::filesystem::path& file) {
     c.freeBullets = r.Int(r.Member(r.Member(root, "", "free_hunting"), "free_hunting", "bullets"),
                           "free_hunting.bullets", 0, 1000);
 
-    const json& jeep = r.Member(root, "", "jeep");
-    const json& route = r.Array(r.Member(jeep, "jeep", "route"), "jeep.route", 2);
-    for (size_t i = 0; i < route.size(); ++i) {
-        const std::string e = "jeep.route[" + std::to_string(i) + "]";
-        const json& point = r.ArrayOf(route[i], e, 2, "x and z");
-        c.jeep.waypoints.push_back(
-            {r.Float(point[0], e + "[0]", -1000, 1000), r.Float(point[1], e + "[1]", -1000, 1000)});
-    }
-    const json& starts = r.Array(r.Member(jeep, "jeep", "starts"), "jeep.starts", 1);
-    for (size_t i = 0; i < starts.size(); ++i)
-        c.jeep.starts.push_back(r.Int(starts[i], "jeep.starts[" + std::to_string(i) + "]", 0,
-                                      static_cast<int>(route.size()) - 1));
-    c.jeep.steepest = r.Float(r.Member(jeep, "jeep", "steepest"), "jeep.steepest", 0, 45);
-    c.jeep.offGround = r.Float(r.Member(jeep, "jeep", "off_ground"), "jeep.off_ground", 0, 10);
-
     const json& sets = r.Member(root, "", "sets");
     size_t longest = 0;
     for (size_t s = 0; s < kSetNames.size(); ++s) {

@@ -40,15 +40,6 @@ struct LevelContent {
     // A level's animals all stand on marks of their own in the line of fire.
     static constexpr int kMostAnimals = 10;
     int freeBullets = 10;
-    // The safari jeep's closed trail over the ground (x, z), the waypoint each
-    // safari level starts from (level n + 1 at entry n, repeating past the end),
-    // and the most a leg may climb and leave the ground between its ends.
-    struct JeepRoute {
-        std::vector<std::array<float, 2>> waypoints;
-        std::vector<int> starts;
-        float steepest = 10;     // degrees
-        float offGround = 0.5f;  // metres above or below the straight leg
-    } jeep;
     std::array<std::vector<Level>, Selection::kSets> sets;
 
     // The level table of a mode (0 deer, 1 dinosaur, 2 safari) in an environment

@@ -5,9 +5,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "scenes/LevelContent.h"
-#include "scenes/LightContent.h"
 
 namespace Looks {
 
@@ -57,9 +56,32 @@ void DefineMaterials() {
     outline.outline = true;
     Materials::Define("outline", outline);
 
+    // The rifles of the shop's carousel, in its order, and their steel.
+    const Material guns[] = {
+        Matt(0.42f, 0.26f, 0.13f, 0.3f),  // walnut
+        Matt(0.30f, 0.34f, 0.20f, 0.2f),  // olive
+        Matt(0.12f, 0.12f, 0.13f, 0.5f),  // black
+        Matt(0.36f, 0.40f, 0.27f, 0.1f),  // field green
+        Matt(0.70f, 0.72f, 0.75f, 0.8f),  // silver
+        Matt(0.78f, 0.60f, 0.28f, 0.9f),  // engraved gold
+    };
+    for (size_t k = 0; k < std::size(guns); ++k)
+        Materials::Define("gun_" + std::to_string(k), guns[k]);
+    Materials::Define("gun_metal", Matt(0.16f, 0.16f, 0.18f, 0.7f));
+
     Materials::Define("gold", Matt(1.0f, 0.80f, 0.22f, 0.9f));
     Materials::Define("brass", Matt(0.82f, 0.62f, 0.26f, 0.8f));
-    // The jeep's and the rifles' colours are in models.json, defined with them.
+
+    // Vehicles: the showroom's four and the safari jeep.
+    Materials::Define("jeep_1", Matt(0.35f, 0.40f, 0.22f, 0.3f));
+    Materials::Define("jeep_2", Matt(0.62f, 0.52f, 0.34f, 0.3f));
+    Materials::Define("jeep_3", Matt(0.20f, 0.28f, 0.38f, 0.4f));
+    Materials::Define("jeep_4", Matt(0.78f, 0.62f, 0.12f, 0.4f));
+    Materials::Define("jeep_body", Matt(0.35f, 0.40f, 0.22f, 0.3f));
+    Materials::Define("tyre", Matt(0.07f, 0.07f, 0.07f));
+    Material glass = Matt(0.62f, 0.76f, 0.86f, 0.95f);
+    glass.color.w = 0.45f;
+    Materials::Define("glass", glass);
 }
 
 std::string Skin(const std::string& kind) {
@@ -76,17 +98,34 @@ std::string Skin(const std::string& kind) {
     return name;
 }
 
-// The light of each place is the designer's, in assets/light.json.
 void SetJungleLook() {
-    LightContent::Load(AssetPath("light.json")).places[LightContent::kJungle].Apply();
+    RenderSettings::skyTop = {0.30f, 0.52f, 0.74f};
+    RenderSettings::skyHorizon = {0.68f, 0.80f, 0.66f};
+    RenderSettings::sunDirection = {-0.35f, -0.85f, 0.4f};
+    RenderSettings::sunColor = {1.0f, 0.95f, 0.82f};
+    RenderSettings::ambient = {0.34f, 0.42f, 0.32f};
+    RenderSettings::fogColor = {0.56f, 0.68f, 0.52f};  // a green haze between the trees
+    RenderSettings::fogDensity = 0.007f;
 }
 
 void SetSnowLook() {
-    LightContent::Load(AssetPath("light.json")).places[LightContent::kSnow].Apply();
+    RenderSettings::skyTop = {0.62f, 0.73f, 0.86f};
+    RenderSettings::skyHorizon = {0.88f, 0.92f, 0.97f};
+    RenderSettings::sunDirection = {-0.3f, -0.6f, 0.5f};  // a low winter sun
+    RenderSettings::sunColor = {0.95f, 0.97f, 1.0f};
+    RenderSettings::ambient = {0.52f, 0.57f, 0.64f};
+    RenderSettings::fogColor = {0.86f, 0.90f, 0.96f};
+    RenderSettings::fogDensity = 0.011f;
 }
 
 void SetShowroomLook() {
-    LightContent::Load(AssetPath("light.json")).places[LightContent::kShowroom].Apply();
+    RenderSettings::skyTop = {0.32f, 0.50f, 0.80f};
+    RenderSettings::skyHorizon = {0.78f, 0.86f, 0.94f};
+    RenderSettings::sunDirection = {-0.4f, -0.8f, 0.45f};
+    RenderSettings::sunColor = {1.0f, 0.97f, 0.9f};
+    RenderSettings::ambient = {0.40f, 0.42f, 0.45f};
+    RenderSettings::fogColor = {0.78f, 0.86f, 0.94f};
+    RenderSettings::fogDensity = 0.008f;  // enough to melt the floor's far edge into the sky
 }
 
 Renderer* Dress(GameObject* object, MeshShape shape, const glm::vec3& size,

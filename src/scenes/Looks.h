@@ -19,8 +19,7 @@ void DefineMaterials();
 // the way; a kind without a colour of its own is drawn sandy brown.
 std::string Skin(const std::string& kind);
 
-// The sky, sun, shadows, fog and snow of each place (assets/light.json;
-// throws ContentError).
+// The sky, sun and fog of each place.
 void SetJungleLook();
 void SetSnowLook();
 void SetShowroomLook();

@@ -45,33 +45,6 @@ SceneryContent SceneryContent::Load(const std::filesystem::path& file) {
     };
     c.trees = scatter("trees");
     c.rocks = scatter("rocks");
-    c.plants = scatter("plants");
-
-    const json& t = r.Member(root, "", "terrain");
-    c.terrain.samples = r.Int(r.Member(t, "terrain", "samples"), "terrain.samples", 2, 1025);
-    c.terrain.extent = number(t, "terrain", "extent", 10, 2 * kFarthest);
-    c.terrain.seed = r.Int(r.Member(t, "terrain", "seed"), "terrain.seed", 0, 1 << 30);
-    c.terrain.navReach = number(t, "terrain", "nav_reach", 16, kFarthest);
-    const json& octaves = r.Array(r.Member(t, "terrain", "octaves"), "terrain.octaves", 0);
-    for (size_t i = 0; i < octaves.size(); ++i) {
-        const std::string e = "terrain.octaves[" + std::to_string(i) + "]";
-        Terrain::Octave o;
-        o.wavelength = number(octaves[i], e, "wavelength", 1, 2 * kFarthest);
-        o.height = number(octaves[i], e, "height", 0, 200);
-        c.terrain.octaves.push_back(o);
-    }
-    const json& clearings = r.Array(r.Member(t, "terrain", "clearings"), "terrain.clearings", 0);
-    for (size_t i = 0; i < clearings.size(); ++i) {
-        const std::string e = "terrain.clearings[" + std::to_string(i) + "]";
-        Terrain::Clearing cl;
-        const auto at = numbers(clearings[i], e, "at", 2, -kFarthest, kFarthest, "x and z");
-        cl.at = {at[0], at[1]};
-        cl.radius = number(clearings[i], e, "radius", 0, kFarthest);
-        cl.edge = number(clearings[i], e, "edge", 1, kFarthest);
-        cl.level = number(clearings[i], e, "level", -200, 200);
-        cl.keep = number(clearings[i], e, "keep", 0, 1);
-        c.terrain.clearings.push_back(cl);
-    }
 
     const json& p = r.Member(root, "", "pond");
     const auto at = numbers(p, "pond", "at", 3, -kFarthest, kFarthest, "x, y and z");

@@ -7,17 +7,13 @@
 #include "frontend/PlayerSelection.h"
 #include "frontend/PriceWarning.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/core/Debug.h"
-#include "platform/core/PrintableText.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "scenes/Ground.h"
 #include "scenes/LevelContent.h"
 #include "scenes/Looks.h"
-#include "scenes/ModelContent.h"
 #include "scenes/SceneKit.h"
-#include "scenes/VehicleModels.h"
 #include "state/Preferences.h"
 
 using namespace SceneKit;
@@ -26,17 +22,23 @@ namespace {
 
 constexpr float kSpacing = 12.0f;  // between two vehicles along x
 
-// A vehicle on show, its length along +z, its wheels on the ground, painted in
-// its own colour: the material named after it, or the safari jeep's when the
-// models' file has none of that name.
-void DressVehicle(GameObject* vehicle, const ModelContent& models, const std::string& name) {
-    std::string paint = name;
-    if (!Materials::Has(paint)) {
-        Debug::Warn("showroom: models.json has no colour \"" + EscapedPiece(name) +
-                    "\" for that vehicle; it is shown in \"jeep_body\"");
-        paint = "jeep_body";
-    }
-    VehicleModels::BuildJeep(vehicle, models, paint);
+// A vehicle on show, its length along +z, its wheels on the ground: the body
+// in the vehicle's own colour on its object, the cabin in the same colour.
+void DressVehicle(GameObject* vehicle, const std::string& material) {
+    Renderer* body =
+        Looks::Dress(vehicle, MeshShape::Box, {2.0f, 0.8f, 4.2f}, material, {0, 0.9f, 0});
+    Looks::Shape("cabin", vehicle, MeshShape::Box, {1.8f, 0.75f, 2.0f}, material, {0, 1.67f, -0.5f})
+        ->follow = body;
+    Looks::Shape("windscreen", vehicle, MeshShape::Box, {1.7f, 0.6f, 0.04f}, "glass",
+                 {0, 1.67f, 0.52f});
+    int n = 0;
+    for (float z : {-1.35f, 1.35f})
+        for (float x : {-1.05f, 1.05f}) {
+            Renderer* wheel =
+                Looks::Shape("wheel_" + std::to_string(++n), vehicle, MeshShape::Cylinder,
+                             {0.8f, 0.35f, 0.8f}, "tyre", {x, 0.4f, z});
+            wheel->transform().localRotation = Transform::Euler({0, 0, 90});  // axle along x
+        }
 }
 
 }  // namespace
@@ -44,8 +46,6 @@ void DressVehicle(GameObject* vehicle, const ModelContent& models, const std::st
 PlayerSelection* BuildShowroom(GameObject* camera, GameObject* parent, GameObject* canvas,
                                glm::vec3 at, const ShopContent& shop) {
     const std::vector<ShopContent::Vehicle>& vehicles = shop.vehicles;
-    const ModelContent models = ModelContent::Load(AssetPath("models.json"));
-    models.DefineMaterials();
     GameObject* ground = MakeGround(200, "ground");
     if (parent) ground->SetParent(parent);
     ground->transform.localPosition += at;
@@ -61,7 +61,7 @@ PlayerSelection* BuildShowroom(GameObject* camera, GameObject* parent, GameObjec
     for (size_t k = 0; k < vehicles.size(); ++k) {
         GameObject* vehicle = Node(vehicles[k].name, players);
         vehicle->transform.localPosition = at + glm::vec3(kSpacing * static_cast<float>(k), 0, 0);
-        DressVehicle(vehicle, models, vehicles[k].name);
+        DressVehicle(vehicle, vehicles[k].name);
         showroom->Players.push_back(vehicle);
         showroom->prices.push_back(vehicles[k].price);
         GameObject* panel =

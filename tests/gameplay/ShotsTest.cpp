@@ -154,7 +154,7 @@ TEST_F(Shots, AMissFiresTheVisibleBulletAndASceneryHitOnlyResetsTheZoom) {
     AddAnimal("Deer1", 0);
     hud->slider_->SetValue(2);
     hud->cross_img->gameObject()->SetActive(false);
-    AimAt({-100, kEye.y + 40, 0});  // nothing there: over the hills
+    AimAt({-100, kEye.y, 0});  // nothing there
     Fire();
     EXPECT_EQ(hud->slider_->value(), 0.0f);
     EXPECT_TRUE(Crosshair());

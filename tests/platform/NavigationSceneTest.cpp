@@ -7,7 +7,6 @@
 #include "platform/kits/NpcAI.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/Physics.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -37,10 +36,7 @@ TEST_F(NavigationScene, TheLevelsAnimalsWalkOnTheGroundsMesh) {
     const glm::vec3 at = walker->transform().Position();
     EXPECT_LT(glm::length(glm::vec2(at.x - goal.x, at.z - goal.z)),
               walker->stoppingDistance + 0.3f);
-    // On the ground: the last thing a ray straight down meets.
-    const auto below = Physics::RaycastAll(at + glm::vec3(0, 50, 0), {0, -1, 0}, 100);
-    ASSERT_FALSE(below.empty());
-    EXPECT_NEAR(at.y, below.back().point.y, 0.25f);
+    EXPECT_NEAR(at.y, 0.0f, 0.05f);  // on the ground's top
 }
 
 }  // namespace

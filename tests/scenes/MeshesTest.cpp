@@ -28,7 +28,6 @@
 #include "state/ModeSelection.h"
 #include "state/Selection.h"
 #include "support/SceneFixture.h"
-#include "world/AnimalGait.h"
 
 namespace {
 
@@ -113,44 +112,48 @@ TEST_F(Meshes, AnAnimalIsDrawnAsItIsHitInTheSkinTheOutlineSwitches) {
         ASSERT_NE(skin, nullptr);
         EXPECT_TRUE(Materials::Has(skin->material)) << kind;
 
-        // The hit parts are invisible colliders; what is drawn hangs on the rig.
-        int parts = 0, drawn = 0;
+        int parts = 0;
         for (const auto& child : animal->children()) {
-            if (!child->GetComponent<BoxCollider>() && !child->GetComponent<SphereCollider>())
+            GameObject& part = *child;
+            auto* mesh = part.GetComponent<Mesh>();
+            if (auto* box = part.GetComponent<BoxCollider>()) {
+                ASSERT_NE(mesh, nullptr) << kind << " " << part.name;
+                EXPECT_EQ(mesh->shape, MeshShape::Box) << kind << " " << part.name;
+                EXPECT_EQ(mesh->size, box->size) << kind << " " << part.name;
+                EXPECT_EQ(mesh->center, box->center) << kind << " " << part.name;
+            } else if (auto* sphere = part.GetComponent<SphereCollider>()) {
+                ASSERT_NE(mesh, nullptr) << kind << " " << part.name;
+                EXPECT_EQ(mesh->shape, MeshShape::Sphere) << kind << " " << part.name;
+                EXPECT_EQ(mesh->size.x, 2 * sphere->radius) << kind << " " << part.name;
+                EXPECT_EQ(mesh->center, sphere->center) << kind << " " << part.name;
+            } else {
                 continue;
+            }
             ++parts;
-            EXPECT_EQ(child->GetComponent<Renderer>(), nullptr) << kind << " " << child->name;
+            // The copy's parts follow the copy's skin, not the template's.
+            EXPECT_EQ(part.GetComponent<Renderer>()->follow.Get(), skin)
+                << kind << " " << part.name;
         }
         EXPECT_EQ(parts, 7) << kind;  // body, head, heart, four legs
 
-        // The outline the aim puts on the skin spreads to every part, and goes again.
-        auto* gait = animal->GetComponent<AnimalGait>();
-        ASSERT_NE(gait, nullptr);
-        const std::string normal = skin->material;
         skin->material = look->outline_;
-        gait->LateUpdate();
         animal->Walk([&](GameObject& o) {
             if (auto* r = o.GetComponent<Renderer>()) {
-                ++drawn;
                 EXPECT_EQ(r->DrawnMaterial(), "outline") << kind << " " << o.Path();
             }
         });
-        skin->material = normal;
-        gait->LateUpdate();
-        animal->Walk([&](GameObject& o) {
-            if (auto* r = o.GetComponent<Renderer>()) {
-                EXPECT_NE(r->DrawnMaterial(), "outline") << kind << " " << o.Path();
-            }
-        });
 
-        // The dead body has the same rig and parts, drawn in the same colours.
+        // The dead body lies on its flank, drawn in the same skin.
         auto* health = animal->GetComponent<DamageManager>();
         ASSERT_EQ(health->deadbody.size(), 1u);
         GameObject* dead = GameObject::Instantiate(*health->deadbody[0].Get());
-        ASSERT_NE(dead->FindChild("body"), nullptr) << kind;
+        GameObject* body = dead->FindChild("pose/Body");
+        ASSERT_NE(body, nullptr) << kind;
+        EXPECT_NEAR(body->transform.Up().y, 0.0f, 1e-4f) << kind;
+        EXPECT_NEAR(body->transform.Position().y, 0.4f * content.species[k].scale, 1e-4f) << kind;
         int deadRenderers = 0;
         ExpectDrawable(*dead, kind + "_dead", deadRenderers);
-        EXPECT_EQ(deadRenderers, drawn) << kind;
+        EXPECT_EQ(deadRenderers, 8) << kind;  // the seven parts and the tail
     }
 }
 

@@ -15,7 +15,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/kits/WaypointGroup.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelContent.h"
@@ -85,10 +84,7 @@ class JeepScene : public SceneFixture {
         float travelled = 0;
         for (size_t i = 0; i < at.size(); ++i) {
             EXPECT_LE(OffRoute(at[i]), kArrival) << i;
-            // Seated at eye height over the ground the straight legs run close to.
-            const auto below = Physics::RaycastAll(at[i] + glm::vec3(0, 50, 0), {0, -1, 0}, 100);
-            ASSERT_FALSE(below.empty());
-            EXPECT_NEAR(at[i].y - below.back().point.y, 1.6f, 0.45f) << i;
+            EXPECT_NEAR(at[i].y, 1.6f, 1e-3f) << i;
             if (i) travelled += glm::distance(at[i], at[i - 1]);
         }
         EXPECT_GT(travelled, metres);

@@ -87,51 +87,6 @@ bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// A height field in pieces about a tile across, so that a tile rasterises only
-// the ground under it; none beyond the mesh's reach.
-void AddTerrain(Soup& soup, const Collider::Shape& shape, const glm::vec3& center) {
-    const auto& s = NavMesh::settings;
-    const int n = shape.samples;
-    const std::vector<float>& h = *shape.heights;
-    const float step = 2.0f * shape.halfExtents.x / static_cast<float>(n - 1);
-    const glm::vec3 corner =
-        center -
-        glm::vec3(shape.halfExtents.x, (shape.low + shape.high) * 0.5f, shape.halfExtents.z);
-    const int chunk = std::max(1, static_cast<int>(s.tileSize / step));
-    const float reach = s.maxHalfExtent + s.tileSize;
-    for (int cz = 0; cz < n - 1; cz += chunk)
-        for (int cx = 0; cx < n - 1; cx += chunk) {
-            const int ex = std::min(cx + chunk, n - 1), ez = std::min(cz + chunk, n - 1);
-            const float x0 = corner.x + step * static_cast<float>(cx);
-            const float z0 = corner.z + step * static_cast<float>(cz);
-            const float x1 = corner.x + step * static_cast<float>(ex);
-            const float z1 = corner.z + step * static_cast<float>(ez);
-            if (x1 < -reach || x0 > reach || z1 < -reach || z0 > reach) continue;
-            Soup::Piece piece;
-            piece.firstTri = static_cast<int>(soup.tris.size() / 3);
-            piece.low = glm::vec3(x0, 1e30f, z0);
-            piece.high = glm::vec3(x1, -1e30f, z1);
-            const int first = static_cast<int>(soup.verts.size() / 3);
-            const int w = ex - cx + 1;
-            for (int j = cz; j <= ez; ++j)
-                for (int i = cx; i <= ex; ++i) {
-                    const float y = corner.y + h[static_cast<size_t>(j) * n + i];
-                    piece.low.y = std::min(piece.low.y, y);
-                    piece.high.y = std::max(piece.high.y, y);
-                    soup.Vertex({corner.x + step * static_cast<float>(i), y,
-                                 corner.z + step * static_cast<float>(j)});
-                }
-            for (int j = 0; j + 1 < ez - cz + 1; ++j)
-                for (int i = 0; i + 1 < w; ++i) {
-                    const int a = first + j * w + i;
-                    // Wound so that Recast sees the top face up.
-                    soup.tris.insert(soup.tris.end(), {a, a + w, a + 1, a + 1, a + w, a + w + 1});
-                }
-            piece.triCount = static_cast<int>(soup.tris.size() / 3) - piece.firstTri;
-            soup.pieces.push_back(piece);
-        }
-}
-
 void AddCollider(Soup& soup, const Collider& c) {
     const Collider::Shape shape = c.WorldShape();
     const Transform& t = c.gameObject()->transform;
@@ -159,9 +114,6 @@ void AddCollider(Soup& soup, const Collider& c) {
     };
     switch (shape.kind) {
         case Collider::Shape::Kind::None:
-            return;
-        case Collider::Shape::Kind::Terrain:
-            AddTerrain(soup, shape, center);
             return;
         case Collider::Shape::Kind::Box:
             box(shape.halfExtents);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/TerrainCollider.h"
 
 bool BoundingBox::Contains(const glm::vec3& point) const {
     glm::vec3 d = glm::abs(point - center);
@@ -37,9 +35,6 @@ BoundingBox Collider::Bounds() const {
         case Shape::Kind::Capsule:
             box.extents = a[1] * shape.halfHeight + glm::vec3(shape.radius);
             break;
-        case Shape::Kind::Terrain:
-            box.extents = shape.halfExtents;
-            break;
     }
     return box;
 }
@@ -62,9 +57,6 @@ Collider::~Collider() {
 }
 
 namespace {
-// A level field still has a box around it.
-constexpr float kTerrainMinRise = 0.01f;
-
 glm::vec3 Scale(const Component& c) {
     const GameObject* object = c.gameObject();
     return object ? glm::abs(object->transform.LossyScale()) : glm::vec3(1.0f);
@@ -93,43 +85,4 @@ Collider::Shape CapsuleCollider::WorldShape() const {
     s.radius = std::abs(radius) * std::max(scale.x, scale.z);
     s.halfHeight = std::max(0.0f, std::abs(height) * scale.y * 0.5f - s.radius);
     return s;
-}
-
-const TerrainCollider::Range& TerrainCollider::RangeOf() const {
-    const std::vector<float>* h = heights.get();
-    if (range_.of == h && range_.samples == samples && h) return range_;
-    range_ = {h, samples, false, 0, 0};
-    const size_t n = samples >= 2 ? static_cast<size_t>(samples) : 0;
-    if (!h || n == 0 || h->size() < n * n) return range_;
-    float low = std::numeric_limits<float>::infinity(), high = -low;
-    for (size_t i = 0; i < n * n; ++i) {
-        const float v = (*h)[i];
-        if (!std::isfinite(v)) return range_;
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    range_.valid = true;
-    range_.low = low;
-    range_.high = high;
-    return range_;
-}
-
-Collider::Shape TerrainCollider::WorldShape() const {
-    Shape s;
-    const Range& r = RangeOf();
-    if (!r.valid || !(extent > 0) || !std::isfinite(extent)) return s;
-    s.kind = Shape::Kind::Terrain;
-    s.upright = true;
-    s.samples = samples;
-    s.heights = heights;
-    s.low = r.low;
-    s.high = r.high;
-    s.halfExtents = {extent * 0.5f, std::max((r.high - r.low) * 0.5f, kTerrainMinRise),
-                     extent * 0.5f};
-    return s;
-}
-
-glm::vec3 TerrainCollider::LocalCenter() const {
-    const Range& r = RangeOf();
-    return {0, r.valid ? (r.low + r.high) * 0.5f : 0.0f, 0};
 }

@@ -1,7 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <memory>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Fresh.h"
@@ -44,16 +42,12 @@ class Collider : public Component {
 
     // The volume in world units, from the collider's fields and its object's lossy scale.
     struct Shape {
-        enum class Kind { None, Box, Sphere, Capsule, Terrain };
+        enum class Kind { None, Box, Sphere, Capsule };
         Kind kind = Kind::None;
-        glm::vec3 halfExtents{0.0f};  // box; terrain: half its side and half its rise
+        glm::vec3 halfExtents{0.0f};  // box
         float radius = 0.0f;          // sphere, capsule
         float halfHeight = 0.0f;      // capsule: half the distance between the cap centres
         bool upright = false;         // along world Y whatever the object's rotation
-        // Terrain: samples per side, row by row along +Z, between low and high.
-        int samples = 0;
-        std::shared_ptr<const std::vector<float>> heights;
-        float low = 0.0f, high = 0.0f;
         bool operator==(const Shape&) const = default;
     };
     virtual Shape WorldShape() const { return {}; }

@@ -60,24 +60,6 @@ Pose PoseOf(const Collider& c, bool upright) {
             upright ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : t.Rotation()};
 }
 
-// Bullet reads the heights where they lie: the shape keeps them alive.
-class TerrainShape final : public btHeightfieldTerrainShape {
-  public:
-    explicit TerrainShape(const Collider::Shape& s)
-        : btHeightfieldTerrainShape(s.samples, s.samples, s.heights->data(), 1.0f, s.low,
-                                    std::max(s.high, s.low + 2.0f * s.halfExtents.y), 1, PHY_FLOAT,
-                                    false),
-          heights_(s.heights) {
-        const float step = 2.0f * s.halfExtents.x / static_cast<float>(s.samples - 1);
-        setLocalScaling(btVector3(step, 1.0f, step));
-        // Rays keep to the cells they cross instead of every triangle under their box.
-        buildAccelerator();
-    }
-
-  private:
-    std::shared_ptr<const std::vector<float>> heights_;
-};
-
 std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s) {
     using K = Collider::Shape::Kind;
     float radius = std::max(s.radius, kMinSize);
@@ -94,9 +76,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s) {
             if (s.halfHeight > kMinSize)
                 return std::make_unique<btCapsuleShape>(radius, 2.0f * s.halfHeight);
             return std::make_unique<btSphereShape>(radius);
-        case K::Terrain:
-            if (s.heights && s.samples >= 2) return std::make_unique<TerrainShape>(s);
-            break;
         case K::Sphere:
         case K::None:
             break;

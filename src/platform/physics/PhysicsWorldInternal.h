@@ -2,8 +2,6 @@
 // The collision world's own types, shared by the files that implement
 // PhysicsWorld. Included by the .cpp files of this folder alone: Bullet stays
 // inside hunt_physics.
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 

@@ -113,53 +113,6 @@ bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, cons
     return true;
 }
 
-// The nearest triangle of a height field the segment enters from above. Below
-// the surface is inside the ground, and a ray from inside a collider meets nothing.
-struct NearestTriangle : btTriangleRaycastCallback {
-    NearestTriangle(const btVector3& from, const btVector3& to)
-        : btTriangleRaycastCallback(from, to), direction(to - from) {}
-    btVector3 direction;
-    bool hit = false;
-    btVector3 normal{0, 1, 0};
-    btScalar reportHit(const btVector3& n, btScalar fraction, int, int) override {
-        const btVector3 up = n.y() < 0 ? -n : n;
-        if (up.dot(direction) >= 0) return m_hitFraction;  // leaving the ground upwards
-        if (fraction < m_hitFraction) {
-            hit = true;
-            normal = n;
-            return fraction;
-        }
-        return m_hitFraction;
-    }
-};
-
-// o and d local to the field's centre; only the part of the ray over the field's box.
-bool RayTerrain(const btHeightfieldTerrainShape& field, const Collider::Shape& s,
-                const glm::vec3& o, const glm::vec3& d, RayHit& out) {
-    const glm::vec3 half = s.halfExtents;
-    float enter = 0.0f, exit = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-12f) {
-            if (std::abs(o[i]) > half[i]) return false;
-            continue;
-        }
-        float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-    }
-    if (!(enter <= exit) || !std::isfinite(exit)) return false;
-    const glm::vec3 from = o + d * enter, to = o + d * exit;
-    NearestTriangle callback(Bt(from), Bt(to));
-    field.performRaycast(&callback, Bt(from), Bt(to));
-    if (!callback.hit) return false;
-    glm::vec3 n = Glm(callback.normal);
-    if (n.y < 0) n = -n;
-    const float nl = glm::length(n);
-    out = {enter + (exit - enter) * callback.m_hitFraction, nl > 0 ? n / nl : glm::vec3(0, 1, 0)};
-    return true;
-}
-
 }  // namespace
 
 bool physics_detail::Intersect(const Body& body, const glm::vec3& origin, const glm::vec3& dir,
@@ -184,9 +137,6 @@ bool physics_detail::Intersect(const Body& body, const glm::vec3& origin, const 
                 return RayCapsule(origin, dir, centre - axis, centre + axis, r, out);
             }
             return RaySphere(origin, dir, centre, r, out);
-        case K::Terrain:
-            return RayTerrain(static_cast<const btHeightfieldTerrainShape&>(*body.shape), s,
-                              origin - centre, dir, out);
         case K::Sphere:
         case K::None:
             break;

@@ -17,22 +17,6 @@ constexpr float kLongest = 600.0f;
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
-    std::erase_if(shown_, [this](const Ref<ParticleSystem>& s) { return !s || s == this; });
-    shown_.emplace_back(this);
-}
-
-void ParticleSystem::OnDisable() {
-    std::erase_if(shown_, [this](const Ref<ParticleSystem>& s) { return !s || s == this; });
-}
-
-std::vector<ParticleSystem*> ParticleSystem::Drawn() {
-    std::vector<ParticleSystem*> out;
-    for (const Ref<ParticleSystem>& ref : shown_) {
-        ParticleSystem* s = ref.Get();
-        if (s && s->startSize > 0.0f && s->isActiveAndEnabled() && !s->particles_.empty())
-            out.push_back(s);
-    }
-    return out;
 }
 
 void ParticleSystem::Update() {

@@ -1,19 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/StaticState.h"
 
 // Emits particles from its object and moves them, each frame on scaled time:
 // a frozen game freezes its effects. Simulate advances it by hand, with or
 // without the systems on the objects below it. Particles live in the system's
-// own space. The window draws them as soft round dots of color, growing from
-// startSize to endSize and fading out over their life; a system of startSize 0
-// is not drawn.
+// own space. The window does not draw them yet; tests read the particles.
 class ParticleSystem : public Component {
   public:
     struct Particle {
@@ -35,19 +30,9 @@ class ParticleSystem : public Component {
     glm::vec3 gravity{0.0f};     // added to a particle's velocity per second
     int maxParticles = 200;
     uint32_t seed = 1;  // its own chance: effects never draw on the game's random source
-    // The look.
-    glm::vec4 color{1.0f};
-    float startSize = 0.0f;  // metres across
-    float endSize = 0.0f;
-    bool additive = false;  // adds light (a flash) instead of covering (dust)
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
-
-    // The systems that are drawn (a startSize above 0), enabled on an active
-    // object, in the order they were enabled; what the window walks.
-    static std::vector<ParticleSystem*> Drawn();
 
     void Play();   // from the start
     void Stop();   // stops emitting; the particles live out their time
@@ -77,7 +62,4 @@ class ParticleSystem : public Component {
     bool emitting_ = false;
     bool burstDone_ = false;
     uint32_t state_ = 1;
-
-    static inline std::vector<Ref<ParticleSystem>> shown_;
-    static inline StaticReset reset_{[] { shown_.clear(); }};
 };

@@ -12,9 +12,6 @@ class Renderer : public Component {
     // When set and present, this renderer draws with follow's material: the parts
     // of one body look as the renderer the game switches says.
     Ref<Renderer> follow;
-    // Whether it darkens what lies behind it from the sun (the rifle held in
-    // view does not: its shadow would float on the ground with no hunter).
-    bool castShadows = true;
 
     // The material the window draws this renderer with.
     const std::string& DrawnMaterial() const;

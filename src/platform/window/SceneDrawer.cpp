@@ -20,18 +20,15 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/DriverAllocations.h"
 #include "platform/window/GlMesh.h"
 #include "platform/window/GlShader.h"
-#include "platform/window/GlShadowMap.h"
 #include "platform/window/GlShapes.h"
 #include "platform/window/GlTarget.h"
 
@@ -48,12 +45,9 @@ layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform float uInflate;  // the outline shell: metres out per metre away
-uniform mat4 uShadowMatrix;         // world to the shadow map's [0, 1] cube
-uniform float uShadowNormalOffset;  // metres along the normal, against acne
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vShadow;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -61,7 +55,6 @@ void main() {
     vWorld = world.xyz;
     vNormal = n;
     vColor = iColor;
-    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -70,10 +63,7 @@ const char* kSceneFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vShadow;
 uniform vec3 uCameraPosition;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;  // 0: no shadows drawn
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -85,17 +75,6 @@ uniform float uShininess;
 uniform float uShell;
 out vec4 fragColor;
 const vec3 kGlow = vec3(1.0, 0.72, 0.15);
-// How much of the sun reaches this point: one linear look-up of the map is a
-// blend of its four nearest depth tests, a soft edge for the price of one;
-// fading out towards the map's edge.
-float SunLight() {
-    if (uShadowStrength <= 0.0) return 1.0;
-    vec2 edge = abs(vShadow.xy - 0.5) * 2.0;
-    float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));
-    if (fade >= 1.0 || vShadow.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, vShadow);
-    return mix(mix(1.0, lit, uShadowStrength), 1.0, fade);
-}
 void main() {
     if (uShell > 0.5) {
         fragColor = vec4(kGlow, 1.0);
@@ -109,7 +88,6 @@ void main() {
     if (uUnlit < 0.5) {
         vec3 l = normalize(-uSunDirection);
         float diffuse = max(dot(n, l), 0.0);
-        if (diffuse > 0.0) diffuse *= SunLight();
         // Faces turned down get less of the sky's light, so shapes in shade keep their form.
         vec3 shaded = c * (uAmbient * (0.8 + 0.2 * n.y) + uSunColor * diffuse);
         if (uShininess > 0.0 && diffuse > 0.0) {
@@ -127,112 +105,6 @@ void main() {
     }
     float fog = clamp(exp(-uFogDensity * distanceAway), 0.0, 1.0);
     fragColor = vec4(mix(uFogColor, c, fog), vColor.a);
-}
-)";
-
-// The sun's view for the shadow map: depth only.
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in mat4 iModel;
-uniform mat4 uLightViewProjection;
-void main() {
-    gl_Position = uLightViewProjection * (iModel * vec4(aPosition, 1.0));
-}
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-// The sky behind everything: at the far plane, drawn after the opaque objects,
-// so only the pixels that show it pay for its clouds.
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-// Flakes in a box around the camera that wraps as it moves: each flake's place
-// comes from its seed and the time, so nothing is kept or moved per frame.
-const char* kSnowVertex = R"(#version 330 core
-layout(location = 0) in vec4 aSeed;  // [0, 1) each
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-uniform float uTime;
-uniform float uRadius;
-uniform float uSpeed;
-uniform float uSize;
-uniform float uPixelsPerSlope;
-uniform float uFogDensity;
-out float vFog;
-out float vAlpha;
-void main() {
-    float side = 2.0 * uRadius;
-    vec3 p = aSeed.xyz * side;
-    p.y -= uSpeed * (0.7 + 0.6 * aSeed.w) * uTime;
-    p.x += 0.35 * sin(uTime * 0.9 + aSeed.w * 40.0);
-    p.z += 0.35 * cos(uTime * 0.7 + aSeed.w * 23.0);
-    p = uCameraPosition + mod(p - uCameraPosition + uRadius, side) - uRadius;
-    vec4 clip = uViewProjection * vec4(p, 1.0);
-    float away = distance(p, uCameraPosition);
-    gl_PointSize = clamp(uSize * uPixelsPerSlope / max(clip.w, 0.05), 1.0, 10.0);
-    vFog = exp(-uFogDensity * away);
-    vAlpha = 1.0 - smoothstep(uRadius * 0.6, uRadius, away);  // no pop at the box's side
-    gl_Position = clip;
-}
-)";
-
-const char* kSnowFragment = R"(#version 330 core
-in float vFog;
-in float vAlpha;
-uniform vec3 uFlakeColor;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    vec2 q = gl_PointCoord * 2.0 - 1.0;
-    float r = dot(q, q);
-    if (r > 1.0) discard;
-    fragColor = vec4(mix(uFogColor, uFlakeColor, vFog), (1.0 - r) * vAlpha * 0.9);
-}
-)";
-
-// Effects' particles: soft round dots, sized in metres.
-const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in float aSize;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-uniform float uPixelsPerSlope;
-uniform float uFogDensity;
-out vec4 vColor;
-out float vFog;
-void main() {
-    vec4 clip = uViewProjection * vec4(aPosition, 1.0);
-    gl_PointSize = clamp(aSize * uPixelsPerSlope / max(clip.w, 0.05), 1.0, 256.0);
-    vColor = aColor;
-    vFog = exp(-uFogDensity * distance(aPosition, uCameraPosition));
-    gl_Position = clip;
-}
-)";
-
-const char* kParticleFragment = R"(#version 330 core
-in vec4 vColor;
-in float vFog;
-uniform vec3 uFogColor;
-uniform float uAdditive;
-out vec4 fragColor;
-void main() {
-    vec2 q = gl_PointCoord * 2.0 - 1.0;
-    float r = dot(q, q);
-    if (r > 1.0) discard;
-    float a = vColor.a * (1.0 - r) * (1.0 - r);
-    // Added light fades to nothing in fog; covering dust fades to the fog.
-    vec3 c = uAdditive > 0.5 ? vColor.rgb * vFog : mix(uFogColor, vColor.rgb, vFog);
-    fragColor = vec4(c, a);
 }
 )";
 
@@ -256,33 +128,13 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform float uCloudCover;
-uniform vec3 uCloudColor;
-uniform float uTime;
 out vec4 fragColor;
-uniform sampler2D uCloudNoise;  // tiling noise of four octaves, made once
-float Clouds(vec2 p) {
-    return texture(uCloudNoise, p * 0.25).r * 0.7 + texture(uCloudNoise, p * 0.9 + 0.37).r * 0.3;
-}
 void main() {
     vec3 d = normalize(uForward + vNdc.x * uTanHalf.x * uRight + vNdc.y * uTanHalf.y * uUp);
     vec3 c = mix(uSkyHorizon, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.6));
     float sun = max(dot(d, -normalize(uSunDirection)), 0.0);
-    float disc = smoothstep(0.99955, 0.9998, sun);
-    vec3 glow = uSunColor * (pow(sun, 12.0) * 0.12 + pow(sun, 220.0) * 0.35);
-    float cover = 0.0;
-    if (uCloudCover > 0.0 && d.y > 0.0) {
-        // A layer of cloud overhead: far ones lie low and thin towards the horizon.
-        vec2 at = d.xz / (d.y + 0.06) * 0.7 + vec2(uTime * 0.006, uTime * 0.002);
-        float n = Clouds(at);
-        float from = 1.0 - uCloudCover;
-        cover = smoothstep(from, from + 0.25, n) * smoothstep(0.0, 0.12, d.y);
-        vec3 cloud = uCloudColor * (0.8 + 0.2 * smoothstep(from, from + 0.5, n));
-        cloud += uSunColor * pow(sun, 6.0) * 0.25;  // lit at the rim round the sun
-        c = mix(c, cloud, cover * 0.92);
-    }
-    c += (glow + uSunColor * disc * 1.5) * (1.0 - 0.85 * cover);
-    fragColor = vec4(min(c, vec3(1.0)), 1.0);
+    c += uSunColor * (pow(sun, 900.0) * 1.2 + pow(sun, 16.0) * 0.12);
+    fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -316,27 +168,12 @@ struct BatchKey {
     }
 };
 
-// A batch's copies go to the instance buffer as [seen only | seen and casting
-// | casting only]: the view draws the first two runs, the sun's view the last two.
 struct Batch {
     BatchKey key;
-    std::vector<GlInstance> instances;  // seen, casting no shadow
-    std::vector<GlInstance> casting;    // seen and casting
-    std::vector<GlInstance> unseen;     // casting only
-    std::vector<float> distances;       // transparent ones only, to sort far to near
-    size_t first = 0;                   // in the frame's instance buffer
+    std::vector<GlInstance> instances;
+    std::vector<float> distances;  // transparent ones only, to sort far to near
+    size_t first = 0;              // in the frame's instance buffer
     float farthest = 0;
-    int Seen() const { return static_cast<int>(instances.size() + casting.size()); }
-    int Casting() const { return static_cast<int>(casting.size() + unseen.size()); }
-};
-
-// The sun's view over the area round the camera: its matrix and its culling.
-struct SunView {
-    bool on = false;
-    glm::mat4 viewProjection{1.0f};
-    glm::mat4 toMap{1.0f};  // world to the map's [0, 1] cube
-    std::array<glm::vec4, 6> planes{};
-    float texel = 0.0f;  // metres
 };
 
 struct GroundEntry {
@@ -411,62 +248,12 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
 
 constexpr float kLowDetailPixels = 16.0f;  // round shapes smaller than this on screen
 constexpr size_t kMostBatches = 256;
-constexpr int kMostSnowFlakes = 20000;
-constexpr size_t kMostParticles = 20000;
-
-// Where the sun's shadows are drawn: a square of twice the shadow distance
-// round the point a little ahead of the camera, the map's texels fixed on the
-// ground as the camera moves, so edges do not crawl.
-SunView MakeSunView(const View& view, const glm::vec3& sun) {
-    SunView s;
-    const float strength = RenderSettings::shadowStrength;
-    const float distance = RenderSettings::shadowDistance;
-    const int size = RenderSettings::shadowMapSize;
-    if (!(strength > 0.0f) || !std::isfinite(strength) || !(distance > 0.5f) ||
-        !std::isfinite(distance) || size < 64)
-        return s;
-    const float half = std::min(distance, 1000.0f);
-    glm::vec3 ahead = view.forward;
-    ahead.y = 0.0f;
-    const float flat = glm::length(ahead);
-    const glm::vec3 centre = view.position + (flat > 1e-3f ? ahead / flat * (half * 0.4f) : ahead);
-    const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 turn = glm::lookAt(glm::vec3(0.0f), sun, up);
-    glm::vec3 c = glm::vec3(turn * glm::vec4(centre, 1.0f));
-    s.texel = 2.0f * half / static_cast<float>(size);
-    c.x = std::floor(c.x / s.texel) * s.texel;
-    c.y = std::floor(c.y / s.texel) * s.texel;
-    // Deep enough towards the sun for a tall tree standing outside the square.
-    const float depth = half + 120.0f;
-    const glm::mat4 box =
-        glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -c.z - depth, -c.z + depth);
-    s.viewProjection = box * turn;
-    if (!Finite(s.viewProjection)) return s;
-    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
-                           glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    s.toMap = bias * s.viewProjection;
-    s.planes = FrustumPlanes(s.viewProjection);
-    s.on = true;
-    return s;
-}
 
 }  // namespace
 
 struct SceneDrawer::Impl {
     bool ready = false;
-    GlShader scene, sky, nightVision, depth, snow, particles;
-    GlShadowMap shadowMap;
-    bool shadowWarned = false;
-    SunView sunView;
-    unsigned cloudNoise = 0;
-    unsigned snowBuffer = 0, snowVao = 0, particleBuffer = 0, particleVao = 0;
-    int snowSeeds = 0;  // flakes in snowBuffer
-    struct Dot {
-        glm::vec3 position;
-        float size;
-        glm::vec4 color;
-    };
-    std::vector<Dot> dots;
+    GlShader scene, sky, nightVision;
     GlMesh box, plane;
     GlMesh sphere[2], cylinder[2], cone[2];  // by ShapeDetail
     std::map<std::pair<int, ShapeDetail>, std::unique_ptr<GlMesh>> capsules;
@@ -483,11 +270,6 @@ struct SceneDrawer::Impl {
     ~Impl() {
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-        if (cloudNoise) glDeleteTextures(1, &cloudNoise);
-        if (snowBuffer) glDeleteBuffers(1, &snowBuffer);
-        if (snowVao) glDeleteVertexArrays(1, &snowVao);
-        if (particleBuffer) glDeleteBuffers(1, &particleBuffer);
-        if (particleVao) glDeleteVertexArrays(1, &particleVao);
     }
 
     const GlMesh* Capsule(float heightOverDiameter, ShapeDetail detail) {
@@ -563,20 +345,11 @@ struct SceneDrawer::Impl {
         }
         for (Batch& b : batches) {
             b.instances.clear();
-            b.casting.clear();
-            b.unseen.clear();
             b.distances.clear();
         }
         const auto planes = FrustumPlanes(view.viewProjection);
         for (GameObject* root : World::Get().Roots())
             root->Walk([&](GameObject& o) { Add(o, view, planes); }, false);
-    }
-
-    static bool Inside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre,
-                       float radius) {
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-        return true;
     }
 
     void Add(GameObject& o, const View& view, const std::array<glm::vec4, 6>& planes) {
@@ -608,12 +381,8 @@ struct SceneDrawer::Impl {
         const float stretch = std::sqrt(
             std::max({glm::length2(linear[0]), glm::length2(linear[1]), glm::length2(linear[2])}));
         const float radius = shape->boundsRadius() * stretch;
-        const bool seen = Inside(planes, centre, radius);
-        // The ground only takes shadows: drawn into the map it would shadow
-        // itself, and it is most of the triangles.
-        const bool mayCast = sunView.on && mesh->shape != MeshShape::Ground;
-        const bool casts = mayCast && Inside(sunView.planes, centre, radius);
-        if (!seen && !casts) return;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return;
         const float away = std::max(glm::distance(centre, view.position) - radius, 1e-3f);
         if (radius / away * view.pixelsPerSlope < kLowDetailPixels)
             shape = ShapeOf(*mesh, ShapeDetail::Low, scale);  // the same size, fewer triangles
@@ -626,19 +395,10 @@ struct SceneDrawer::Impl {
             std::isfinite(material.shininess) ? std::clamp(material.shininess, 0.0f, 1.0f) : 0.0f;
         const glm::mat3 normals = glm::inverseTranspose(linear);
         BatchKey key{shape, color.w < 1.0f, material.unlit, material.outline, det < 0, shininess};
-        // See-through and glowing things cast no shadow.
-        const bool caster = casts && renderer->castShadows && !key.transparent && !key.unlit;
-        if (!seen && !caster) return;
         auto [it, added] = batchOf.try_emplace(key, batches.size());
-        if (added) batches.push_back({key, {}, {}, {}, {}, 0, 0});
+        if (added) batches.push_back({key, {}, {}, 0, 0});
         Batch& batch = batches[it->second];
-        const GlInstance instance{model, normals[0], normals[1], normals[2], color};
-        if (!seen)
-            batch.unseen.push_back(instance);
-        else if (caster)
-            batch.casting.push_back(instance);
-        else
-            batch.instances.push_back(instance);
+        batch.instances.push_back({model, normals[0], normals[1], normals[2], color});
         if (key.transparent) batch.distances.push_back(glm::distance(centre, view.position));
     }
 
@@ -657,8 +417,7 @@ struct SceneDrawer::Impl {
         }
     }
 
-    // depthTested: behind what is drawn already (at the far plane); else over all.
-    void DrawSky(const View& view, bool depthTested) {
+    void DrawSky(const View& view) {
         sky.Use();
         glUniform3fv(sky.Uniform("uForward"), 1, &view.forward[0]);
         glUniform3fv(sky.Uniform("uRight"), 1, &view.right[0]);
@@ -668,87 +427,14 @@ struct SceneDrawer::Impl {
         glUniform3fv(sky.Uniform("uSkyHorizon"), 1, &RenderSettings::skyHorizon[0]);
         glUniform3fv(sky.Uniform("uSunDirection"), 1, &SunDirection()[0]);
         glUniform3fv(sky.Uniform("uSunColor"), 1, &RenderSettings::sunColor[0]);
-        const float cover = RenderSettings::cloudCover;
-        glUniform1f(sky.Uniform("uCloudCover"),
-                    std::isfinite(cover) ? std::clamp(cover, 0.0f, 1.0f) : 0.0f);
-        glUniform3fv(sky.Uniform("uCloudColor"), 1, &RenderSettings::cloudColor[0]);
-        glUniform1f(sky.Uniform("uTime"), GameSeconds());
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, cloudNoise);
-        glUniform1i(sky.Uniform("uCloudNoise"), 0);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        if (depthTested) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
+        glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glBindVertexArray(emptyVao);
         {
             DriverAllocations notOurs;
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
-        glDepthFunc(GL_LESS);
-        glBindTexture(GL_TEXTURE_2D, 0);
         ++last.drawCalls;
-    }
-
-    // Smooth noise that tiles, four octaves summed, as a texture: the sky
-    // samples it instead of working out noise per pixel.
-    void MakeCloudNoise() {
-        constexpr int kSide = 128;
-        std::vector<float> lattice(kSide * kSide);
-        uint32_t state = 0x2545f491u;
-        for (float& v : lattice) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            v = static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-        }
-        auto noise = [&](float x, float y, int period) {
-            const float fx = x * static_cast<float>(period), fy = y * static_cast<float>(period);
-            const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-            float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-            tx = tx * tx * (3 - 2 * tx);
-            ty = ty * ty * (3 - 2 * ty);
-            auto at = [&](int i, int j) {
-                return lattice[static_cast<size_t>(((j % period) * kSide + (i % period)) %
-                                                   (kSide * kSide))];
-            };
-            const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
-            const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
-            return a + (b - a) * ty;
-        };
-        std::vector<unsigned char> texels(kSide * kSide);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                const float u = static_cast<float>(x) / kSide, v = static_cast<float>(y) / kSide;
-                float sum = 0, weight = 0.5f;
-                for (int period = 8; period <= 64; period *= 2, weight *= 0.5f)
-                    sum += weight * noise(u, v, period);
-                texels[static_cast<size_t>(y * kSide + x)] =
-                    static_cast<unsigned char>(std::clamp(sum / 0.9375f, 0.0f, 1.0f) * 255.0f);
-            }
-        if (!cloudNoise) glGenTextures(1, &cloudNoise);
-        glBindTexture(GL_TEXTURE_2D, cloudNoise);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSide, kSide, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     texels.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-
-    // Game time, so a frozen game freezes its clouds and snow; wrapped, so a
-    // float keeps its steps fine.
-    static float GameSeconds() {
-        const double t = Time::time();
-        return std::isfinite(t) ? static_cast<float>(std::fmod(std::max(t, 0.0), 3600.0)) : 0.0f;
     }
 
     static glm::vec3 SunDirection() {
@@ -757,22 +443,19 @@ struct SceneDrawer::Impl {
         return std::isfinite(n) && n > 1e-6f ? d / n : glm::vec3(0, -1, 0);
     }
 
-    // The opaque batches first, then the see-through ones far to near, each as
-    // [seen | seen and casting | casting only] in one instance buffer.
-    std::vector<const Batch*> Upload() {
+    void DrawObjects(const View& view, int height) {
         SortTransparent();
         upload.clear();
         std::vector<const Batch*> order;
         for (Batch& b : batches) {
-            if (b.instances.empty() && b.casting.empty() && b.unseen.empty()) continue;
+            if (b.instances.empty()) continue;
             b.first = upload.size();
             upload.insert(upload.end(), b.instances.begin(), b.instances.end());
-            upload.insert(upload.end(), b.casting.begin(), b.casting.end());
-            upload.insert(upload.end(), b.unseen.begin(), b.unseen.end());
             order.push_back(&b);
-            last.objects += b.Seen();
+            last.objects += static_cast<int>(b.instances.size());
         }
-        if (order.empty()) return order;
+        if (order.empty()) return;
+        // Opaque in key order, then the transparent ones far to near.
         std::stable_sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
             if (a->key.transparent != b->key.transparent) return !a->key.transparent;
             return a->key.transparent && a->farthest > b->farthest;
@@ -780,47 +463,7 @@ struct SceneDrawer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(GlInstance)),
                      upload.data(), GL_STREAM_DRAW);
-        return order;
-    }
 
-    // The sun's depth map; afterwards the view's framebuffer and viewport are back.
-    void DrawShadowMap(const std::vector<const Batch*>& order, int width, int height) {
-        GLint bound = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-        const int size = std::clamp(RenderSettings::shadowMapSize, 64, 4096);
-        if (!shadowMap.Bind(size)) {
-            if (!shadowWarned)
-                Debug::Warn("SceneDrawer: no shadow map here; drawing without shadows");
-            shadowWarned = true;
-            sunView.on = false;
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-            return;
-        }
-        glViewport(0, 0, size, size);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        // Both sides: thin shapes and open ones cast too. The offset keeps a
-        // lit face from shadowing itself.
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        depth.Use();
-        glUniformMatrix4fv(depth.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                           &sunView.viewProjection[0][0]);
-        for (const Batch* b : order) {
-            if (b->Casting() == 0) continue;
-            b->key.mesh->DrawInstances(instanceBuffer, b->first + b->instances.size(),
-                                       b->Casting());
-            ++last.drawCalls;
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-        glViewport(0, 0, width, height);
-    }
-
-    void UseScene(const View& view) {
         scene.Use();
         glUniformMatrix4fv(scene.Uniform("uViewProjection"), 1, GL_FALSE,
                            &view.viewProjection[0][0]);
@@ -829,61 +472,51 @@ struct SceneDrawer::Impl {
         glUniform3fv(scene.Uniform("uSunColor"), 1, &RenderSettings::sunColor[0]);
         glUniform3fv(scene.Uniform("uAmbient"), 1, &RenderSettings::ambient[0]);
         glUniform3fv(scene.Uniform("uFogColor"), 1, &RenderSettings::fogColor[0]);
-        glUniform1f(scene.Uniform("uFogDensity"), FogDensity());
-        glUniform1f(scene.Uniform("uInflate"), 0.0f);
-        glUniform1f(scene.Uniform("uShell"), 0.0f);
-        const float strength =
-            sunView.on ? std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f) : 0.0f;
-        glUniform1f(scene.Uniform("uShadowStrength"), strength);
-        glUniformMatrix4fv(scene.Uniform("uShadowMatrix"), 1, GL_FALSE, &sunView.toMap[0][0]);
-        glUniform1f(scene.Uniform("uShadowNormalOffset"), sunView.texel * 1.5f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sunView.on ? shadowMap.depthTexture() : 0);
-        glUniform1i(scene.Uniform("uShadowMap"), 0);
-    }
-
-    static float FogDensity() {
         const float fog = RenderSettings::fogDensity;
-        return std::isfinite(fog) ? std::max(fog, 0.0f) : 0.0f;
-    }
-
-    // One pass over the batches: the opaque ones, or the see-through ones.
-    void DrawBatches(const std::vector<const Batch*>& order, bool transparent) {
+        glUniform1f(scene.Uniform("uFogDensity"), std::isfinite(fog) ? std::max(fog, 0.0f) : 0.0f);
+        const int inflate = scene.Uniform("uInflate"), shell = scene.Uniform("uShell");
         const int unlit = scene.Uniform("uUnlit"), outline = scene.Uniform("uOutline");
         const int shininess = scene.Uniform("uShininess");
+        glUniform1f(inflate, 0.0f);
+        glUniform1f(shell, 0.0f);
+
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        if (transparent) {
-            glEnable(GL_BLEND);
-            // The picture's alpha stays 1: the screenshot and the window show it opaque.
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
+        bool blending = false;
         for (const Batch* b : order) {
-            if (b->key.transparent != transparent || b->Seen() == 0) continue;
+            if (b->key.transparent && !blending) {
+                blending = true;
+                glEnable(GL_BLEND);
+                // The picture's alpha stays 1: the screenshot and the window show it opaque.
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+                glDepthMask(GL_FALSE);
+            } else if (!blending) {
+                glDepthMask(GL_TRUE);
+            }
             // The view's mirror in z turns the outward faces clockwise on screen.
             glFrontFace(b->key.mirrored ? GL_CCW : GL_CW);
             glUniform1f(unlit, b->key.unlit ? 1.0f : 0.0f);
             glUniform1f(outline, b->key.outline ? 1.0f : 0.0f);
             glUniform1f(shininess, b->key.shininess);
-            b->key.mesh->DrawInstances(instanceBuffer, b->first, b->Seen());
+            b->key.mesh->DrawInstances(instanceBuffer, b->first,
+                                       static_cast<int>(b->instances.size()));
             ++last.drawCalls;
         }
+        DrawOutlineShells(order, view, height, inflate, shell);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
     }
 
     // The aimed animal's glow: its back faces, pushed out a few pixels, show
     // around its outline.
-    void DrawOutlineShells(const std::vector<const Batch*>& order, const View& view, int height) {
+    void DrawOutlineShells(const std::vector<const Batch*>& order, const View& view, int height,
+                           int inflate, int shell) {
         constexpr float kShellPixels = 2.5f;
-        const int inflate = scene.Uniform("uInflate"), shell = scene.Uniform("uShell");
         bool any = false;
         for (const Batch* b : order) {
-            if (!b->key.outline || b->Seen() == 0) continue;
+            if (!b->key.outline) continue;
             if (!any) {
                 any = true;
                 glUniform1f(inflate, kShellPixels * 2.0f * view.tanHalf /
@@ -891,171 +524,17 @@ struct SceneDrawer::Impl {
                 glUniform1f(shell, 1.0f);
                 glDisable(GL_BLEND);
                 glDepthMask(GL_FALSE);
-                glEnable(GL_CULL_FACE);
                 glCullFace(GL_FRONT);
             }
             glFrontFace(b->key.mirrored ? GL_CCW : GL_CW);
-            b->key.mesh->DrawInstances(instanceBuffer, b->first, b->Seen());
+            b->key.mesh->DrawInstances(instanceBuffer, b->first,
+                                       static_cast<int>(b->instances.size()));
             ++last.drawCalls;
         }
         if (!any) return;
         glCullFace(GL_BACK);
         glUniform1f(inflate, 0.0f);
         glUniform1f(shell, 0.0f);
-    }
-
-    void DrawObjects(const View& view, int width, int height) {
-        const std::vector<const Batch*> order = Upload();
-        if (sunView.on && !order.empty()) DrawShadowMap(order, width, height);
-        if (!order.empty()) {
-            UseScene(view);
-            DrawBatches(order, false);
-        }
-        DrawSky(view, true);
-        DrawSnow(view);
-        DrawParticles(view);
-        if (!order.empty()) {
-            UseScene(view);
-            DrawBatches(order, true);
-            DrawOutlineShells(order, view, height);
-        }
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
-
-    void PointState(bool additive) {
-        glEnable(GL_PROGRAM_POINT_SIZE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        if (additive)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    }
-
-    void DrawSnow(const View& view) {
-        const int flakes = std::clamp(RenderSettings::snowFlakes, 0, kMostSnowFlakes);
-        const float radius = RenderSettings::snowRadius;
-        if (flakes == 0 || !(radius > 0.5f) || !std::isfinite(radius)) return;
-        if (flakes > snowSeeds) {
-            // Seeds of a fixed sequence: the same snow every run.
-            std::vector<glm::vec4> seeds(static_cast<size_t>(flakes));
-            uint32_t state = 0x9e3779b9u;
-            auto unit = [&state] {
-                state ^= state << 13;
-                state ^= state >> 17;
-                state ^= state << 5;
-                return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-            };
-            for (glm::vec4& seed : seeds) seed = {unit(), unit(), unit(), unit()};
-            if (!snowVao) glGenVertexArrays(1, &snowVao);
-            if (!snowBuffer) glGenBuffers(1, &snowBuffer);
-            glBindVertexArray(snowVao);
-            glBindBuffer(GL_ARRAY_BUFFER, snowBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(seeds.size() * sizeof(glm::vec4)),
-                         seeds.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
-            snowSeeds = flakes;
-        }
-        const float speed =
-            std::isfinite(RenderSettings::snowSpeed) ? RenderSettings::snowSpeed : 0;
-        const float size =
-            std::isfinite(RenderSettings::snowFlakeSize) ? RenderSettings::snowFlakeSize : 0;
-        snow.Use();
-        glUniformMatrix4fv(snow.Uniform("uViewProjection"), 1, GL_FALSE,
-                           &view.viewProjection[0][0]);
-        glUniform3fv(snow.Uniform("uCameraPosition"), 1, &view.position[0]);
-        glUniform1f(snow.Uniform("uTime"), GameSeconds());
-        glUniform1f(snow.Uniform("uRadius"), std::min(radius, 500.0f));
-        glUniform1f(snow.Uniform("uSpeed"), speed);
-        glUniform1f(snow.Uniform("uSize"), std::max(size, 0.0f));
-        glUniform1f(snow.Uniform("uPixelsPerSlope"), view.pixelsPerSlope);
-        glUniform1f(snow.Uniform("uFogDensity"), FogDensity());
-        glUniform3fv(snow.Uniform("uFogColor"), 1, &RenderSettings::fogColor[0]);
-        const glm::vec3 flake =
-            glm::min(glm::vec3(0.92f) * (RenderSettings::ambient + RenderSettings::sunColor * 0.6f),
-                     glm::vec3(1.0f));
-        glUniform3fv(snow.Uniform("uFlakeColor"), 1, &flake[0]);
-        PointState(false);
-        glBindVertexArray(snowVao);
-        {
-            DriverAllocations notOurs;
-            glDrawArrays(GL_POINTS, 0, flakes);
-        }
-        ++last.drawCalls;
-        glDisable(GL_PROGRAM_POINT_SIZE);
-    }
-
-    // Every drawn particle system's particles as dots in the world: the dusty
-    // ones, then the ones that add light.
-    void DrawParticles(const View& view) {
-        dots.clear();
-        std::vector<ParticleSystem*> systems = ParticleSystem::Drawn();
-        std::stable_partition(systems.begin(), systems.end(),
-                              [](const ParticleSystem* s) { return !s->additive; });
-        size_t additiveFrom = 0;
-        for (const ParticleSystem* system : systems) {
-            const glm::mat4 toWorld = system->transform().LocalToWorld();
-            const glm::vec4 color = glm::clamp(system->color, 0.0f, 1.0f);
-            if (!Finite(toWorld) || !std::isfinite(color.x + color.y + color.z + color.w)) continue;
-            for (const ParticleSystem::Particle& p : system->particles()) {
-                const float t = std::clamp(p.age / std::max(p.lifetime, 1e-3f), 0.0f, 1.0f);
-                const float size = system->startSize + (system->endSize - system->startSize) * t;
-                const glm::vec3 at = glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
-                if (!Finite(at) || !(size > 0.0f) || !std::isfinite(size)) continue;
-                glm::vec4 c = color;
-                c.w *= 1.0f - t * t;
-                dots.push_back({at, size, c});
-            }
-            if (!system->additive) additiveFrom = dots.size();
-            if (dots.size() >= kMostParticles) break;
-        }
-        if (dots.size() > kMostParticles) dots.resize(kMostParticles);
-        additiveFrom = std::min(additiveFrom, dots.size());
-        if (dots.empty()) return;
-        if (!particleVao) glGenVertexArrays(1, &particleVao);
-        if (!particleBuffer) glGenBuffers(1, &particleBuffer);
-        glBindVertexArray(particleVao);
-        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dots.size() * sizeof(Dot)),
-                     dots.data(), GL_STREAM_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Dot), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(Dot),
-                              reinterpret_cast<const void*>(offsetof(Dot, size)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Dot),
-                              reinterpret_cast<const void*>(offsetof(Dot, color)));
-        particles.Use();
-        glUniformMatrix4fv(particles.Uniform("uViewProjection"), 1, GL_FALSE,
-                           &view.viewProjection[0][0]);
-        glUniform3fv(particles.Uniform("uCameraPosition"), 1, &view.position[0]);
-        glUniform1f(particles.Uniform("uPixelsPerSlope"), view.pixelsPerSlope);
-        glUniform1f(particles.Uniform("uFogDensity"), FogDensity());
-        glUniform3fv(particles.Uniform("uFogColor"), 1, &RenderSettings::fogColor[0]);
-        const int additive = particles.Uniform("uAdditive");
-        const auto covering = static_cast<GLsizei>(additiveFrom);
-        const auto adding = static_cast<GLsizei>(dots.size() - additiveFrom);
-        DriverAllocations notOurs;
-        if (covering > 0) {
-            PointState(false);
-            glUniform1f(additive, 0.0f);
-            glDrawArrays(GL_POINTS, 0, covering);
-            ++last.drawCalls;
-        }
-        if (adding > 0) {
-            PointState(true);
-            glUniform1f(additive, 1.0f);
-            glDrawArrays(GL_POINTS, covering, adding);
-            ++last.drawCalls;
-        }
-        glDisable(GL_PROGRAM_POINT_SIZE);
     }
 
     void DrawNightVision(GLuint finalFramebuffer) {
@@ -1086,11 +565,8 @@ bool SceneDrawer::Init(std::string& error) {
     Impl& d = *impl_;
     d.ready = false;
     if (!d.scene.Build("scene", kSceneVertex, kSceneFragment, error) ||
-        !d.sky.Build("sky", kSkyVertex, kSkyFragment, error) ||
-        !d.nightVision.Build("night-vision", kFullScreenVertex, kNightVisionFragment, error) ||
-        !d.depth.Build("shadow", kDepthVertex, kDepthFragment, error) ||
-        !d.snow.Build("snow", kSnowVertex, kSnowFragment, error) ||
-        !d.particles.Build("particle", kParticleVertex, kParticleFragment, error))
+        !d.sky.Build("sky", kFullScreenVertex, kSkyFragment, error) ||
+        !d.nightVision.Build("night-vision", kFullScreenVertex, kNightVisionFragment, error))
         return false;
     d.box.Upload(GlShapes::Box());
     for (ShapeDetail detail : {ShapeDetail::Full, ShapeDetail::Low}) {
@@ -1100,7 +576,6 @@ bool SceneDrawer::Init(std::string& error) {
         d.cone[i].Upload(GlShapes::Cone(detail));
     }
     d.plane.Upload(GlShapes::Plane());
-    d.MakeCloudNoise();
     if (!d.instanceBuffer) glGenBuffers(1, &d.instanceBuffer);
     if (!d.emptyVao) glGenVertexArrays(1, &d.emptyVao);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -1142,12 +617,10 @@ void SceneDrawer::Draw(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
 
+    d.DrawSky(view);
     if (seeing) {
-        d.sunView = MakeSunView(view, Impl::SunDirection());
         d.Gather(view);
-        d.DrawObjects(view, width, height);
-    } else {
-        d.DrawSky(view, false);
+        d.DrawObjects(view, height);
     }
     if (filtered) d.DrawNightVision(finalFramebuffer);
     if (d.frame % 120 == 0) d.ForgetGoneGrounds();

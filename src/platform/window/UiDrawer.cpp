@@ -7,7 +7,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/kits/Minimap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -64,8 +63,6 @@ void UiDrawer::Impl::Paint(Widget& w, Frame& frame) {
         frame.paint.PaintScrollView(*view);
     } else if (auto* bar = dynamic_cast<Scrollbar*>(&w)) {
         frame.paint.PaintScrollbar(*bar);
-    } else if (auto* map = dynamic_cast<Minimap*>(&w)) {
-        frame.paint.PaintMinimap(*map);
     }
 }
 

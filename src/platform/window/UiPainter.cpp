@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
-#include "platform/kits/Minimap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -392,54 +391,4 @@ void UiPainter::PaintScrollView(const ScrollView& view) {
     list_.AddRectFilled(a, b, IM_COL32(255, 255, 255, 35), thick * 0.5f);
     list_.AddRectFilled(ImVec2(x, a.y), ImVec2(x + len, b.y), IM_COL32(255, 255, 255, 150),
                         thick * 0.5f);
-}
-
-// The map: a disc of the ground's colour with a rim, the landmarks as small
-// dots, an icon per item (smaller at the rim when it lies beyond), the player
-// as an arrow at the centre pointing ahead, and north marked on the rim.
-void UiPainter::PaintMinimap(Minimap& map) {
-    if (!Finite(map.rect) || map.rect.w <= 0 || map.rect.h <= 0) return;
-    const Minimap::Picture picture = map.Draw();
-    if (!picture.shown) return;
-    ImVec2 min, max;
-    Corners(map.rect, min, max);
-    const ImVec2 mid((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
-    const float r = std::min(max.x - min.x, max.y - min.y) * 0.5f;
-    if (r <= 2) return;
-    // Map (x right, y ahead) to the window (y down).
-    auto at = [&](glm::vec2 p) { return ImVec2(mid.x + p.x * r, mid.y - p.y * r); };
-
-    list_.AddCircleFilled(ImVec2(mid.x, mid.y + S(3)), r, IM_COL32(0, 0, 0, 70), 48);
-    list_.AddCircleFilled(mid, r, Color(Shade(picture.ground, -0.15f), 0.92f), 48);
-    list_.AddCircle(mid, r * 0.5f, Color(Shade(picture.ground, 0.25f), 0.5f), 40,
-                    std::max(1.0f, S(1)));
-    for (const Minimap::Dot& d : picture.dots)
-        list_.AddCircleFilled(at(d.at), std::max(1.5f, S(2.5f)), Color(d.color, 0.9f), 8);
-    for (const Minimap::Mark& m : picture.icons) {
-        const float size = m.onRim ? S(4) : S(5.5f);
-        const ImVec2 p = at(m.at * (m.onRim ? 1.0f - size / r : 1.0f));
-        list_.AddCircleFilled(p, size + std::max(1.0f, S(1.2f)), IM_COL32(40, 10, 0, 220), 12);
-        list_.AddCircleFilled(
-            p, size, m.onRim ? IM_COL32(235, 120, 60, 200) : IM_COL32(240, 70, 40, 255), 12);
-    }
-    list_.AddCircle(mid, r, IM_COL32(20, 24, 20, 230), 48, std::max(1.5f, S(3)));
-    list_.AddCircle(mid, r - S(2), IM_COL32(255, 255, 255, 60), 48, std::max(1.0f, S(1)));
-
-    // The player: an arrow pointing up, the way the view looks.
-    const float a = S(8);
-    list_.AddTriangleFilled(ImVec2(mid.x, mid.y - a), ImVec2(mid.x + a * 0.7f, mid.y + a * 0.7f),
-                            ImVec2(mid.x - a * 0.7f, mid.y + a * 0.7f),
-                            IM_COL32(255, 255, 255, 250));
-    list_.AddTriangle(ImVec2(mid.x, mid.y - a), ImVec2(mid.x + a * 0.7f, mid.y + a * 0.7f),
-                      ImVec2(mid.x - a * 0.7f, mid.y + a * 0.7f), IM_COL32(0, 0, 0, 160),
-                      std::max(1.0f, S(1)));
-
-    // North on the rim.
-    const ImVec2 n = at(picture.north * (1.0f - S(9) / r));
-    list_.AddCircleFilled(n, S(9), IM_COL32(20, 24, 20, 220), 16);
-    UiFonts::Style style;
-    style.pixels = S(13);
-    style.minPixels = 6;
-    style.shadow = false;
-    fonts_.Draw(list_, "N", ImVec2(n.x - S(9), n.y - S(9)), ImVec2(n.x + S(9), n.y + S(9)), style);
 }

@@ -8,7 +8,6 @@
 
 class Button;
 class Image;
-class Minimap;
 class ScrollView;
 class Scrollbar;
 class Slider;
@@ -31,7 +30,6 @@ class UiPainter {
     void PaintSlider(const Slider& slider);
     void PaintScrollbar(const Scrollbar& bar);
     void PaintScrollView(const ScrollView& view);
-    void PaintMinimap(Minimap& map);
 
     // Window pixels of a layout point, and of a rectangle's corners.
     ImVec2 Px(float x, float y) const;
